@@ -1,0 +1,148 @@
+#pragma once
+// Multicast callbacks. Subscribing appends (the same callback may stand twice);
+// unsubscribing removes the last equal entry and ignores an absent one; a raise calls the
+// entries present when it starts, in order, so subscriptions made or removed during a raise
+// only affect later raises; an exception thrown by a callback ends that raise and
+// propagates to the raiser.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace detail {
+// Room for any pointer to member function of a class without virtual bases.
+struct MemberFnDummy {
+    void Fn();
+};
+using MethodBytes = std::array<unsigned char, sizeof(&MemberFnDummy::Fn)>;
+
+template <class M>
+MethodBytes MethodIdentity(M method) {
+    static_assert(sizeof(M) <= sizeof(MethodBytes), "unsupported member function pointer");
+    MethodBytes bytes{};
+    std::memcpy(bytes.data(), &method, sizeof(M));
+    return bytes;
+}
+
+inline std::uint64_t NextDelegateId() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+} // namespace detail
+
+// A callback with an identity. Two delegates are equal when they call the same member
+// function on the same object, the same free function, or are copies of one delegate made
+// from a lambda (or share an explicit key).
+template <class... Args>
+class Delegate {
+public:
+    Delegate() = default;
+
+    template <class T>
+    Delegate(T* object, void (T::*method)(Args...))
+        : _target(object), _method(detail::MethodIdentity(method)),
+          _call([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }) {}
+
+    template <class T>
+    Delegate(const T* object, void (T::*method)(Args...) const)
+        : _target(object), _method(detail::MethodIdentity(method)),
+          _call([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }) {}
+
+    Delegate(void (*function)(Args...))
+        : _target(reinterpret_cast<const void*>(function)), _call(function) {}
+
+    // A callable with a fresh identity: keep the delegate to unsubscribe it later.
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_v<F&, Args...> &&
+                 !std::is_pointer_v<std::decay_t<F>>)
+    Delegate(F&& callable) : _id(detail::NextDelegateId()), _call(std::forward<F>(callable)) {}
+
+    // A callable identified by an explicit key (e.g. the subscribing object).
+    template <class F>
+    static Delegate Keyed(const void* key, std::uint64_t tag, F&& callable) {
+        Delegate d;
+        d._target = key;
+        d._id = tag;
+        d._call = std::function<void(Args...)>(std::forward<F>(callable));
+        return d;
+    }
+
+    explicit operator bool() const noexcept { return static_cast<bool>(_call); }
+    void operator()(Args... args) const { _call(std::forward<Args>(args)...); }
+
+    friend bool operator==(const Delegate& a, const Delegate& b) noexcept {
+        return a._target == b._target && a._method == b._method && a._id == b._id;
+    }
+
+private:
+    const void* _target = nullptr;
+    detail::MethodBytes _method{};
+    std::uint64_t _id = 0;
+    std::function<void(Args...)> _call;
+};
+
+template <class... Args>
+class Event {
+public:
+    using DelegateType = Delegate<Args...>;
+
+    void Add(const DelegateType& d) {
+        auto next = std::make_shared<List>(_entries ? *_entries : List{});
+        next->push_back(d);
+        _entries = std::move(next);
+    }
+    template <class T, class M>
+    void Add(T* object, M method) {
+        Add(DelegateType(object, method));
+    }
+
+    void Remove(const DelegateType& d) {
+        if (!_entries) return;
+        for (auto i = _entries->size(); i-- > 0;) {
+            if ((*_entries)[i] == d) {
+                auto next = std::make_shared<List>(*_entries);
+                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+                _entries = next->empty() ? nullptr : std::move(next);
+                return;
+            }
+        }
+    }
+    template <class T, class M>
+    void Remove(T* object, M method) {
+        Remove(DelegateType(object, method));
+    }
+
+    Event& operator+=(const DelegateType& d) {
+        Add(d);
+        return *this;
+    }
+    Event& operator-=(const DelegateType& d) {
+        Remove(d);
+        return *this;
+    }
+
+    // Calls a snapshot of the current entries; the snapshot costs no allocation.
+    void Invoke(Args... args) const {
+        std::shared_ptr<const List> snapshot = _entries;
+        if (!snapshot) return;
+        for (const auto& d : *snapshot) d(args...);
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+
+    std::size_t Count() const noexcept { return _entries ? _entries->size() : 0; }
+    bool HasSubscribers() const noexcept { return Count() > 0; }
+    void Clear() { _entries.reset(); }
+
+private:
+    using List = std::vector<DelegateType>;
+    std::shared_ptr<const List> _entries;
+};
+
+} // namespace engine

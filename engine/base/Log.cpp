@@ -1,0 +1,70 @@
+#include "engine/base/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+StderrLogSink g_stderrSink;
+ILogSink* g_sink = &g_stderrSink;
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "Log";
+    case LogLevel::Warning: return "Warning";
+    case LogLevel::Error: return "Error";
+    }
+    return "Log";
+}
+} // namespace
+
+void StderrLogSink::Write(LogLevel level, std::string_view message) {
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+}
+
+void CapturingLogSink::Write(LogLevel level, std::string_view message) {
+    _entries.push_back({level, std::string(message)});
+}
+
+std::vector<std::string> CapturingLogSink::Messages(LogLevel level) const {
+    std::vector<std::string> out;
+    for (const auto& e : _entries)
+        if (e.Level == level) out.push_back(e.Message);
+    return out;
+}
+
+bool CapturingLogSink::Contains(LogLevel level, std::string_view message) const {
+    for (const auto& e : _entries)
+        if (e.Level == level && e.Message == message) return true;
+    return false;
+}
+
+void Debug::Log(std::string_view message) { g_sink->Write(LogLevel::Info, message); }
+void Debug::LogWarning(std::string_view message) { g_sink->Write(LogLevel::Warning, message); }
+void Debug::LogError(std::string_view message) { g_sink->Write(LogLevel::Error, message); }
+
+void Debug::LogException(const std::exception& error) { g_sink->Write(LogLevel::Error, error.what()); }
+
+void Debug::LogException(std::exception_ptr error) {
+    if (!error) return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        LogException(e);
+    } catch (...) {
+        g_sink->Write(LogLevel::Error, "Unknown exception");
+    }
+}
+
+ILogSink* Debug::SetSink(ILogSink* sink) {
+    ILogSink* previous = g_sink;
+    g_sink = sink ? sink : &g_stderrSink;
+    return previous;
+}
+
+ILogSink& Debug::Sink() { return *g_sink; }
+
+ScopedLogCapture::ScopedLogCapture() : _previous(Debug::SetSink(&_sink)) {}
+ScopedLogCapture::~ScopedLogCapture() { Debug::SetSink(_previous); }
+
+} // namespace engine
