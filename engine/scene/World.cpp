@@ -1,0 +1,335 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+World::World() = default;
+
+World::~World() { DestroyAll(); }
+
+void World::LogCaught(const std::exception& e) noexcept {
+    try {
+        Debug::LogException(e);
+    } catch (...) {
+    }
+}
+
+void World::LogUnknown() noexcept {
+    try {
+        Debug::LogError("Unknown exception");
+    } catch (...) {
+    }
+}
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    ref._scene = _activeScene;
+    Register(std::move(object));
+    if (parent != nullptr)
+        ref.transform().SetParent(parent, false);
+    else
+        RefreshActivation(ref);
+    return ref;
+}
+
+void World::Register(std::unique_ptr<GameObject> object) {
+    object->_registryIndex = _objects.size();
+    _objects.push_back(std::move(object));
+    ++_liveObjects;
+}
+
+World::ActivationBatch::ActivationBatch(World& world) : _world(world) { ++_world._batchDepth; }
+
+World::ActivationBatch::~ActivationBatch() {
+    if (--_world._batchDepth == 0) _world.CloseBatch();
+}
+
+void World::CloseBatch() {
+    while (!_heldActivation.empty()) {
+        auto held = std::move(_heldActivation);
+        _heldActivation.clear();
+        for (auto& ref : held)
+            if (GameObject* go = ref.Get()) RefreshActivation(*go);
+    }
+}
+
+std::vector<GameObject*> World::AllObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(_liveObjects);
+    for (const auto& o : _objects)
+        if (o && !o->_destroying) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : _objects)
+        if (o && !o->_destroying && o->transform().parent() == nullptr) out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& o : _objects)
+        if (o && !o->_destroying && o->activeInHierarchy() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : _objects)
+        if (o && !o->_destroying && o->activeInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
+    return out;
+}
+
+// ---- activation ---------------------------------------------------------------------
+
+void World::RefreshActivation(GameObject& object) {
+    if (_batchDepth > 0) {
+        _heldActivation.emplace_back(object);
+        return;
+    }
+    const Transform* parent = object.transform().parent();
+    ApplyActivation(object, parent == nullptr || parent->gameObject().activeInHierarchy());
+}
+
+void World::ApplyActivation(GameObject& object, bool parentActive) {
+    const bool now = parentActive && object._activeSelf && !object._destroying;
+    object._activeInHierarchy = now;
+    Ref<GameObject> alive(object);
+
+    std::vector<Ref<Component>> components;
+    components.reserve(object._components.size());
+    for (const auto& c : object._components) components.emplace_back(c.get());
+    for (auto& ref : components) {
+        if (!alive || object._activeInHierarchy != now) return; // a callback changed it; that call finished the work
+        Component* c = ref.Get();
+        if (c == nullptr || c->_destroyed) continue;
+        if (now)
+            ActivateComponent(*c);
+        else
+            DeactivateComponent(*c);
+    }
+    if (!alive || object._activeInHierarchy != now) return;
+
+    std::vector<Ref<GameObject>> children;
+    children.reserve(object.transform().childCount());
+    for (Transform* t : object.transform().children()) children.emplace_back(t->gameObject());
+    for (auto& ref : children) {
+        GameObject* child = ref.Get();
+        if (child == nullptr || child->transform().parent() != &object.transform()) continue;
+        ApplyActivation(*child, object._activeInHierarchy);
+    }
+}
+
+void World::ActivateComponent(Component& c) {
+    Ref<Component> alive(c);
+    GameObject& owner = c.gameObject();
+    if (!c._awoken) {
+        c._awoken = true;
+        Guard([&] { c.Awake(); });
+        if (!alive || c._destroyed || !owner._activeInHierarchy) return;
+    }
+    if (c._enabled && !c._enabledState) {
+        c._enabledState = true;
+        if (!c._started && !c._startQueued) {
+            c._startQueued = true;
+            _pendingStarts.emplace_back(c);
+        }
+        Guard([&] { c.OnEnable(); });
+    } else if (!c._enabled && c._enabledState) {
+        DeactivateComponent(c);
+    }
+}
+
+void World::DeactivateComponent(Component& c) {
+    if (!c._enabledState) return;
+    c._enabledState = false;
+    Guard([&] { c.OnDisable(); });
+}
+
+void World::OnComponentAttached(GameObject& object, Component& c) {
+    c._behaviourIndex = _behaviours.size();
+    _behaviours.push_back(&c);
+    if (_batchDepth > 0) {
+        _heldActivation.emplace_back(object);
+        return;
+    }
+    if (object._activeInHierarchy) ActivateComponent(c);
+}
+
+// ---- frame stages -------------------------------------------------------------------
+
+void World::RunPendingStarts() {
+    auto pending = std::move(_pendingStarts);
+    _pendingStarts.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.Get();
+        if (c == nullptr) continue;
+        c->_startQueued = false;
+        if (c->_started || c->_destroyed || !c->_enabledState) continue; // queued again on its next OnEnable
+        c->_started = true;
+        Guard([&] { c->Start(); });
+    }
+}
+
+template <class F>
+void World::ForEachRunnable(F&& f) {
+    // Index loop: components added during the pass are appended and skipped (not started).
+    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
+        Component* c = _behaviours[i];
+        if (c == nullptr || !c->_started || !c->_enabledState || c->_destroyed) continue;
+        Guard([&] { f(*c); });
+    }
+}
+
+void World::RunFixedUpdate() {
+    ForEachRunnable([](Component& c) { c.FixedUpdate(); });
+}
+
+void World::RunUpdate() {
+    ForEachRunnable([](Component& c) { c.Update(); });
+}
+
+void World::RunLateUpdate() {
+    ForEachRunnable([](Component& c) { c.LateUpdate(); });
+}
+
+void World::SendApplicationPause(bool paused) {
+    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
+        Component* c = _behaviours[i];
+        if (c == nullptr || c->_destroyed || !c->_awoken || !c->gameObject().activeInHierarchy()) continue;
+        Guard([&] { c->OnApplicationPause(paused); });
+    }
+}
+
+void World::SendApplicationQuit() {
+    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
+        Component* c = _behaviours[i];
+        if (c == nullptr || c->_destroyed || !c->_awoken || !c->gameObject().activeInHierarchy()) continue;
+        Guard([&] { c->OnApplicationQuit(); });
+    }
+}
+
+// ---- destruction --------------------------------------------------------------------
+
+void World::QueueDestroy(GameObject& object) {
+    object._destroyQueued = true;
+    _destroyObjects.emplace_back(object);
+}
+
+void World::QueueDestroy(Component& c) {
+    c._destroyQueued = true;
+    _destroyComponents.emplace_back(c);
+}
+
+void World::ProcessDestroyQueue() {
+    while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
+        auto components = std::move(_destroyComponents);
+        _destroyComponents.clear();
+        for (auto& ref : components)
+            if (Component* c = ref.Get(); c && !c->_destroyed) RemoveComponentNow(*c);
+        auto objects = std::move(_destroyObjects);
+        _destroyObjects.clear();
+        for (auto& ref : objects)
+            if (GameObject* go = ref.Get()) DestroyNow(*go);
+    }
+    if (_needsCompaction) {
+        _needsCompaction = false;
+        std::erase(_behaviours, nullptr);
+        for (std::size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_behaviourIndex = i;
+        std::erase_if(_objects, [](const auto& o) { return o == nullptr; });
+        for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->_registryIndex = i;
+    }
+}
+
+void World::RemoveComponentNow(Component& c) {
+    Ref<Component> alive(c);
+    DeactivateComponent(c);
+    if (alive && c._awoken) Guard([&] { c.OnDestroy(); });
+    if (!alive || c._destroyed) return;
+    c._destroyed = true;
+    _behaviours[c._behaviourIndex] = nullptr;
+    _needsCompaction = true;
+    auto& list = c.gameObject()._components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+namespace {
+void MarkDestroying(GameObject& object, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(object);
+    for (Transform* child : object.transform().children()) MarkDestroying(child->gameObject(), out);
+}
+} // namespace
+
+void World::DestroyNow(GameObject& object) {
+    if (object._destroying) return;
+    std::vector<Ref<GameObject>> tree;
+    MarkDestroying(object, tree);
+    for (auto& ref : tree) ref->_destroying = true;
+    // OnDisable for every enabled component of the tree, then OnDestroy for every awoken one.
+    for (auto& ref : tree) {
+        if (GameObject* go = ref.Get()) {
+            go->_activeInHierarchy = false;
+            for (std::size_t i = 0; i < go->_components.size(); ++i) DeactivateComponent(*go->_components[i]);
+        }
+    }
+    for (auto& ref : tree) {
+        if (GameObject* go = ref.Get()) {
+            for (std::size_t i = 0; i < go->_components.size(); ++i) {
+                Component* c = go->_components[i].get();
+                if (c->_awoken && !c->_destroyed) Guard([&] { c->OnDestroy(); });
+            }
+        }
+    }
+    if (Ref<GameObject> alive(object); alive) {
+        if (Transform* parent = object.transform().parent()) {
+            auto& siblings = parent->_children;
+            std::erase(siblings, &object.transform());
+            object.transform()._parent = nullptr;
+        }
+        DeleteTree(object);
+    }
+}
+
+void World::DeleteTree(GameObject& object) {
+    auto children = std::move(object.transform()._children);
+    object.transform()._children.clear();
+    for (Transform* child : children) {
+        child->_parent = nullptr;
+        DeleteTree(child->gameObject());
+    }
+    Guard([&] { ObjectDestroyed.Invoke(object); });
+    for (auto& c : object._components) {
+        c->_destroyed = true;
+        _behaviours[c->_behaviourIndex] = nullptr;
+    }
+    const std::size_t index = object._registryIndex;
+    _objects[index].reset();
+    --_liveObjects;
+    _needsCompaction = true;
+}
+
+void World::DestroyScene(int buildIndex) {
+    for (GameObject* root : RootObjects())
+        if (root->_scene == buildIndex) DestroyNow(*root);
+    ProcessDestroyQueue();
+}
+
+void World::DestroyAll() {
+    _tearingDown = true;
+    for (int pass = 0; pass < 16 && _liveObjects > 0; ++pass) {
+        for (GameObject* root : RootObjects()) DestroyNow(*root);
+        ProcessDestroyQueue();
+    }
+    _objects.clear();
+    _behaviours.clear();
+    _pendingStarts.clear();
+    _liveObjects = 0;
+}
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+// World: owns every GameObject and drives the component lifecycle. The Engine calls its
+// stage functions in the frame order; game code creates objects through it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Event.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Creates an active object, a root of the active scene unless a parent is given.
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+
+    // While at least one batch is open, activation callbacks (Awake, OnEnable) are held
+    // back; when the last batch closes, every object touched meanwhile is brought up to
+    // date in hierarchy order. Prefab builders use it so that Awake sees the finished
+    // object tree with its fields set.
+    class ActivationBatch {
+    public:
+        explicit ActivationBatch(World& world);
+        ~ActivationBatch();
+        ActivationBatch(const ActivationBatch&) = delete;
+        ActivationBatch& operator=(const ActivationBatch&) = delete;
+
+    private:
+        World& _world;
+    };
+    bool activationHeld() const noexcept { return _batchDepth > 0; }
+
+    // All live objects, in creation order (roots and children).
+    std::vector<GameObject*> AllObjects() const;
+    std::vector<GameObject*> RootObjects() const;
+    // First active object with that name, searching every object.
+    GameObject* Find(std::string_view name) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // First component of type T on an active object (or any object when includeInactive).
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* go : AllObjects())
+            if (includeInactive || go->activeInHierarchy())
+                if (T* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* go : AllObjects())
+            if (includeInactive || go->activeInHierarchy())
+                for (T* t : go->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    std::size_t objectCount() const noexcept { return _liveObjects; }
+
+    // Build index of the scene new roots join.
+    int activeScene() const noexcept { return _activeScene; }
+    void SetActiveScene(int buildIndex) noexcept { _activeScene = buildIndex; }
+
+    // Frame stages driven by the Engine.
+    void RunPendingStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    // Destroys everything queued for destruction (and what their OnDestroy queues).
+    void ProcessDestroyQueue();
+    // Destroys at once every root object of the given scene, with callbacks.
+    void DestroyScene(int buildIndex);
+    // Destroys every object, with callbacks (engine shutdown).
+    void DestroyAll();
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Raised just before an object is deleted (after its OnDestroy callbacks), for engine
+    // modules that keep per-object state.
+    Event<GameObject&> ObjectDestroyed;
+
+    // Runs a callback, logging any exception it throws.
+    template <class F>
+    static void Guard(F&& f) noexcept {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            LogCaught(e);
+        } catch (...) {
+            LogUnknown();
+        }
+    }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+
+    static void LogCaught(const std::exception& e) noexcept;
+    static void LogUnknown() noexcept;
+
+    void Register(std::unique_ptr<GameObject> object);
+    void RefreshActivation(GameObject& object);
+    void ApplyActivation(GameObject& object, bool parentActive);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void OnComponentAttached(GameObject& object, Component& c);
+    void QueueDestroy(GameObject& object);
+    void QueueDestroy(Component& c);
+    void DestroyNow(GameObject& object);
+    void RunDestroyCallbacks(GameObject& object);
+    void DeleteTree(GameObject& object);
+    void RemoveComponentNow(Component& c);
+    void CloseBatch();
+    template <class F>
+    void ForEachRunnable(F&& f);
+
+    std::vector<std::unique_ptr<GameObject>> _objects; // null where deleted, compacted later
+    std::size_t _liveObjects = 0;
+    std::vector<Component*> _behaviours;                // every live component, creation order
+    std::vector<Ref<Component>> _pendingStarts;
+    std::vector<Ref<GameObject>> _destroyObjects;
+    std::vector<Ref<Component>> _destroyComponents;
+    std::vector<Ref<GameObject>> _heldActivation;
+    int _batchDepth = 0;
+    int _activeScene = 0;
+    bool _tearingDown = false;
+    bool _needsCompaction = false;
+};
+
+} // namespace engine

@@ -1,0 +1,3 @@
+#pragma once
+#include <filesystem>
+namespace engine { inline std::filesystem::path DefaultPersistentDataPath() { return "/tmp/gl"; } }
