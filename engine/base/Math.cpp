@@ -176,7 +176,7 @@ vec3 SmoothDamp(const vec3& current, const vec3& targetIn, vec3& velocity, float
 float Angle(const vec3& from, const vec3& to) {
     const dvec3 a(from), b(to);
     if (glm::length(a) * glm::length(b) < 1e-15) return 0.0f;
-    // atan2 keeps small and near-180° angles exact where acos of the cosine does not.
+    // atan2 stays accurate for small and near-180° angles, where acos of the cosine does not.
     return static_cast<float>(std::atan2(glm::length(glm::cross(a, b)), glm::dot(a, b)) * 180.0 / PiD);
 }
 
