@@ -1,3 +1,0 @@
-#pragma once
-#include <filesystem>
-namespace engine { inline std::filesystem::path DefaultPersistentDataPath() { return "/tmp/gl"; } }
