@@ -1,0 +1,78 @@
+#pragma once
+// Persistent storage: where the game keeps its files, and how it reads and writes them.
+//
+// Every write goes through a temporary file in the target's own directory that is flushed
+// to disk (fsync) and then renamed over the target. A rename within one directory is
+// atomic, so a crash or a full disk leaves either the complete old file or the complete new
+// one, never a half-written save.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The persistent data directory when nothing else chooses one: $GLADIATOR_DATA_DIR when set
+// and not empty, else $XDG_DATA_HOME/gladiator when XDG_DATA_HOME is an absolute path, else
+// $HOME/.local/share/gladiator (the home directory comes from the user database when HOME
+// is unset). The result has no separator at its end, since callers append "/" + file name.
+// Throws IOException when no home directory can be found.
+std::filesystem::path DefaultPersistentDataPath();
+
+// Test seam of the atomic write. BeforeRename, when set, is called after the temporary file
+// has been written and flushed and before it is renamed over the target; a test sets it to
+// throw to stand for a crash at the worst moment. Whatever it throws leaves the write after
+// removing the temporary file, and the target keeps its old content. Reset it to {} after use.
+struct AtomicWriteHooks {
+    using Hook = std::function<void(const std::filesystem::path& tempFile, const std::filesystem::path& target)>;
+    static inline Hook BeforeRename;
+};
+
+// Operations on full paths, for code that builds "directory + "/" + name" itself.
+namespace File {
+
+// True when `path` names an existing regular file (a directory is not a file). Never throws.
+bool Exists(const std::filesystem::path& path);
+
+// The whole content of the file. Throws IOException naming the path and the system's reason
+// (missing file, no permission, a directory...) when it cannot be read.
+std::string ReadAllText(const std::filesystem::path& path);
+
+// Creates or replaces the file with `text` through a temporary file and an atomic rename
+// (see the top of this header). Missing parent directories are created. Throws IOException
+// naming the path and the reason on failure; the temporary file is then removed and an
+// existing file at `path` is left as it was.
+void WriteAllText(const std::filesystem::path& path, std::string_view text);
+
+} // namespace File
+
+// A directory of named files. The directory is created on the first write, not before, so
+// reading from a storage that was never written finds nothing rather than failing.
+// A name is one plain file name: empty names, "." and "..", and names containing "/" or a
+// NUL character are refused with ArgumentException, so a name read from data can never
+// reach outside the directory.
+class FileStorage {
+public:
+    explicit FileStorage(std::filesystem::path directory);
+
+    const std::filesystem::path& Path() const noexcept { return _directory; }
+    // The full path of a file of this storage.
+    std::filesystem::path PathOf(std::string_view name) const;
+
+    bool Exists(std::string_view name) const;
+    // Throws IOException when the file cannot be read.
+    std::string ReadAllText(std::string_view name) const;
+    // Atomic, like File::WriteAllText; creates the directory when missing.
+    void WriteAllText(std::string_view name, std::string_view text);
+    // Removes the file; false when there was none. Throws IOException when it cannot.
+    bool Delete(std::string_view name);
+    // Renames `from` to `to`, replacing an existing `to` atomically. Throws IOException when
+    // `from` does not exist or the rename fails.
+    void Rename(std::string_view from, std::string_view to);
+
+private:
+    std::filesystem::path _directory;
+};
+
+} // namespace engine
