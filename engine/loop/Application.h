@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class IntPreferences;
+
 enum class RuntimePlatform { Desktop, Android, IPhonePlayer };
 
 class Application {
@@ -17,6 +19,8 @@ public:
     static void SetTargetFrameRate(int fps);
     static const std::filesystem::path& persistentDataPath();
     static bool isPlaying();
+    // The integer preferences of the running engine (one file in the data directory).
+    static IntPreferences& preferences();
     // Requests the end of the run: components get OnApplicationQuit at the end of the frame.
     static void Quit();
 };

@@ -39,6 +39,12 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() noexcept { return g_current; }
 
+IntPreferences& Engine::preferences() {
+    if (!_preferences)
+        _preferences = std::make_unique<IntPreferences>(_options.dataPath / std::string(IntPreferences::DefaultFileName));
+    return *_preferences;
+}
+
 void Engine::AddShutdownCallback(std::function<void()> callback) { _shutdownCallbacks.push_back(std::move(callback)); }
 
 void Engine::SetFrameDelta(float seconds) {
@@ -153,6 +159,7 @@ void Application::SetPlatform(RuntimePlatform platform) { Engine::Current().SetP
 int Application::targetFrameRate() { return Engine::Current().targetFrameRate(); }
 void Application::SetTargetFrameRate(int fps) { Engine::Current().SetTargetFrameRate(fps); }
 const std::filesystem::path& Application::persistentDataPath() { return Engine::Current().persistentDataPath(); }
+IntPreferences& Application::preferences() { return Engine::Current().preferences(); }
 bool Application::isPlaying() { return Engine::TryCurrent() != nullptr && !Engine::TryCurrent()->hasQuit(); }
 void Application::Quit() { Engine::Current().RequestQuit(); }
 

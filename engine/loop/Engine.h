@@ -17,6 +17,7 @@
 #include "engine/loop/SceneManager.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/World.h"
+#include "engine/storage/IntPreferences.h"
 
 namespace engine {
 
@@ -67,6 +68,8 @@ public:
     int targetFrameRate() const noexcept { return _targetFrameRate; }
     void SetTargetFrameRate(int fps) noexcept { _targetFrameRate = fps; }
     const std::filesystem::path& persistentDataPath() const noexcept { return _options.dataPath; }
+    // The integer preferences of this run, kept in the persistent data directory.
+    IntPreferences& preferences();
 
     // The module of type T, created on first use with T(Engine&).
     template <class T>
@@ -105,6 +108,7 @@ private:
     };
     std::vector<ModuleEntry> _modules;
     std::vector<std::function<void()>> _shutdownCallbacks;
+    std::unique_ptr<IntPreferences> _preferences;
     int _targetFrameRate = -1;
     bool _paused = false;
     bool _quitRequested = false;
