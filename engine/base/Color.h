@@ -15,6 +15,7 @@ struct Color {
 
     // Exact comparison of the four channels.
     constexpr bool operator==(const Color&) const = default;
+    constexpr Color WithAlpha(float alpha) const { return Color{r, g, b, alpha}; }
 
     // Channel-wise a + (b - a) * t with t clamped to [0, 1].
     static constexpr Color Lerp(const Color& from, const Color& to, float t) {

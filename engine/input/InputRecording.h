@@ -1,0 +1,71 @@
+#pragma once
+// Recording and replaying input sessions.
+//
+// File format (plain text, UTF-8, one frame per line after the header):
+//
+//     gladiator-input 1
+//     <pointerX> <pointerY> <pressed> <touchCount> [<fingerId> <phase> <x> <y>]...
+//
+// `pressed` is 0 or 1, `phase` one of began, moved, stationary, ended, cancelled, numbers
+// are decimal (floats written so that they read back bit for bit). Lines starting with '#'
+// are comments. The pointer is always written resolved, so a replay does not depend on the
+// state the engine had before it.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class InputRecording {
+public:
+    static constexpr std::string_view kHeader = "gladiator-input 1";
+
+    static std::string ToText(const std::vector<InputFrame>& frames);
+    // A FormatException naming the line for any malformed content.
+    static std::vector<InputFrame> Parse(std::string_view text);
+
+    // An IOException naming the path when the file cannot be read or written. Saving goes
+    // through a temporary file next to the target and an atomic rename.
+    static std::vector<InputFrame> Load(const std::filesystem::path& path);
+    static void Save(const std::filesystem::path& path, const std::vector<InputFrame>& frames);
+};
+
+// Replays recorded frames, one per engine frame; afterwards frames are empty.
+class RecordedInputSource final : public InputSource {
+public:
+    explicit RecordedInputSource(std::vector<InputFrame> frames);
+    static std::shared_ptr<RecordedInputSource> FromFile(const std::filesystem::path& path);
+
+    InputFrame NextFrame() override;
+    bool finished() const noexcept { return _next >= _frames.size(); }
+    std::size_t frameCount() const noexcept { return _frames.size(); }
+
+private:
+    std::vector<InputFrame> _frames;
+    std::size_t _next = 0;
+};
+
+// Passes a live source through unchanged and keeps every frame it hands out, with the
+// pointer resolved. Started mid-run, give it the engine's current pointer position.
+class InputRecorder final : public InputSource {
+public:
+    explicit InputRecorder(std::shared_ptr<InputSource> live, glm::vec2 initialPointer = glm::vec2(0.0f));
+
+    InputFrame NextFrame() override;
+
+    const std::vector<InputFrame>& frames() const noexcept { return _frames; }
+    std::string ToText() const { return InputRecording::ToText(_frames); }
+    void Save(const std::filesystem::path& path) const { InputRecording::Save(path, _frames); }
+
+private:
+    std::shared_ptr<InputSource> _live;
+    std::vector<InputFrame> _frames;
+    glm::vec2 _pointer;
+};
+
+} // namespace engine

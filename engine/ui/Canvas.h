@@ -1,0 +1,74 @@
+#pragma once
+// Canvas: the root of a UI tree in screen pixels. A root canvas (no Canvas above it)
+// covers the screen: its rectangle is the screen (origin bottom-left), whatever its
+// parent's transform, and it follows resolution changes. A Canvas inside another one is
+// only a switch: disabling it hides its subtree.
+//
+// Drawing order is hierarchy order: root objects in creation order, then depth first,
+// parents before their children, earlier siblings before later ones; the last drawn is on
+// top.
+//
+// CanvasGroup: an alpha, `interactable` and `blocksRaycasts` for a whole subtree; groups
+// nest by multiplying alphas and and-ing the flags, up to a group that ignores its parents.
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Graphic;
+
+class Canvas final : public Component {
+public:
+    // No Canvas component on any ancestor.
+    bool isRootCanvas() const;
+    // A root canvas makes its rectangle the screen; other canvases are left alone.
+    void LayOut();
+    RectTransform& rectTransform() { return RectTransform::Of(gameObject()); }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+class CanvasGroup final : public Component {
+public:
+    float alpha() const noexcept { return _alpha; }
+    // Clamped to 0..1 (NaN reads as 0).
+    void SetAlpha(float value) noexcept;
+    bool interactable() const noexcept { return _interactable; }
+    void SetInteractable(bool value) noexcept { _interactable = value; }
+    bool blocksRaycasts() const noexcept { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool value) noexcept { _blocksRaycasts = value; }
+    bool ignoreParentGroups() const noexcept { return _ignoreParentGroups; }
+    void SetIgnoreParentGroups(bool value) noexcept { _ignoreParentGroups = value; }
+
+private:
+    float _alpha = 1.0f;
+    bool _interactable = true;
+    bool _blocksRaycasts = true;
+    bool _ignoreParentGroups = false;
+};
+
+// What the enclosing enabled canvas groups of an object add up to.
+struct GroupState {
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+GroupState EffectiveGroupState(const GameObject& object);
+
+// A shown graphic, in drawing order (depth 0 is drawn first, the highest depth is on top).
+struct VisibleGraphic {
+    Graphic* graphic = nullptr;
+    int depth = 0;
+    float alpha = 1.0f;        // colour alpha times group alphas
+    bool blocksRaycasts = true; // from the enclosing groups
+};
+// Every shown graphic of the world in drawing order; valid until the scene changes.
+std::vector<VisibleGraphic> CollectVisibleGraphics(const World& world);
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// EventSystem: turns the frame's touches (or, in a frame without touches, the pointer
+// button) into pointer events, once per frame at the UI stage, before Update.
+//
+// - The current event system is the first enabled one (in order of enabling); there is
+//   none while its object is inactive, and then nothing is dispatched.
+// - A press (touch began, pointer button down) goes to the top-most graphic that catches
+//   touches under it. From that object upward, the first object with an active and enabled
+//   IPointerDownHandler receives OnPointerDown (every such handler on that object, in
+//   component order); the release goes the same way to the first IPointerUpHandler above
+//   the pressed object, wherever the finger is then; a click goes to the first
+//   IPointerClickHandler above the pressed object when the release (touch ended, not
+//   cancelled) is over an object whose first click handler is that same object.
+// - Moved and stationary touches send nothing. An exception thrown by a handler is logged
+//   and the dispatch goes on. Disabling the event system forgets the presses in progress:
+//   their releases send nothing.
+
+#include <map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+
+// Every graphic under the screen point that catches touches, top-most first.
+std::vector<RaycastResult> RaycastUI(const World& world, glm::vec2 screenPoint);
+
+class EventSystem final : public Component {
+public:
+    // The current event system, or nullptr.
+    static EventSystem* current();
+
+    // Every UI element under eventData.position that catches touches, top-most first;
+    // `results` is cleared first.
+    void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
+    std::vector<RaycastResult> RaycastAll(glm::vec2 screenPoint) const;
+
+    // Runs this frame's pointer events; the UI stage calls it on the current event system.
+    void Process();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Press {
+        PointerEventData data;
+        Ref<GameObject> upTarget;
+        Ref<GameObject> clickTarget;
+    };
+    void Pressed(int pointerId, glm::vec2 position);
+    void Released(int pointerId, glm::vec2 position, bool allowClick);
+
+    std::map<int, Press> _presses;
+};
+
+} // namespace engine
