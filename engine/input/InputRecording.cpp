@@ -1,5 +1,7 @@
 #include "engine/input/InputRecording.h"
 
+#include "engine/storage/Storage.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -114,37 +116,11 @@ std::vector<InputFrame> InputRecording::Parse(std::string_view text) {
 }
 
 std::vector<InputFrame> InputRecording::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IOException(fmt::format("Cannot read input recording '{}'", path.string()));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw IOException(fmt::format("Cannot read input recording '{}'", path.string()));
-    return Parse(buffer.str());
+    return Parse(File::ReadAllText(path));
 }
 
 void InputRecording::Save(const std::filesystem::path& path, const std::vector<InputFrame>& frames) {
-    const std::string text = ToText(frames);
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw IOException(fmt::format("Cannot write input recording '{}'", path.string()));
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw IOException(fmt::format("Cannot write input recording '{}'", path.string()));
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw IOException(fmt::format("Cannot write input recording '{}': {}", path.string(), ec.message()));
-    }
+    File::WriteAllText(path, ToText(frames));
 }
 
 RecordedInputSource::RecordedInputSource(std::vector<InputFrame> frames) : _frames(std::move(frames)) {}
