@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
+#include "engine/storage/Storage.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "support/EngineFixture.h"
 
@@ -230,10 +231,12 @@ TEST(InputRecordingTest, MalformedRecordingsNameTheLine) {
     }
 }
 
-TEST(InputRecordingTest, MissingFileIsAnIOError) {
+TEST(InputRecordingTest, UnreadableOrUnwritablePathsAreIOErrors) {
     testsupport::TempDir dir;
     EXPECT_THROW(engine::InputRecording::Load(dir.path() / "absent.txt"), engine::IOException);
-    EXPECT_THROW(engine::InputRecording::Save(dir.path() / "no-such-dir" / "x.txt", {}), engine::IOException);
+    // A path below a regular file cannot be created.
+    engine::File::WriteAllText(dir.path() / "plain-file", "x");
+    EXPECT_THROW(engine::InputRecording::Save(dir.path() / "plain-file" / "x.txt", {}), engine::IOException);
 }
 
 } // namespace
