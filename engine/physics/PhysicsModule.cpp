@@ -1,0 +1,232 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include <algorithm>
+
+#include "engine/loop/Engine.h"
+#include "engine/loop/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+struct ColliderEntry {
+    Collider* collider;
+    Rigidbody* body;
+    shapes::Shape shape;
+};
+
+void Translate(shapes::Shape& shape, const glm::vec3& d) {
+    shape.center += d;
+    shape.a += d;
+    shape.b += d;
+    shape.boundsMin += d;
+    shape.boundsMax += d;
+}
+
+PhysicsModule::Key MakeKey(const Collider& x, const Collider& y) {
+    return x.serial() < y.serial() ? PhysicsModule::Key{x.serial(), y.serial()}
+                                   : PhysicsModule::Key{y.serial(), x.serial()};
+}
+
+// Delivers one side of a contact: every component of the collider's object, and of its
+// body's object when the body sits on a parent.
+void Deliver(Collider& self, Collider& other, bool enter) {
+    std::vector<Ref<GameObject>> recipients;
+    recipients.emplace_back(self.gameObject());
+    if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
+        recipients.emplace_back(body->gameObject());
+    Ref<Collider> otherRef(other);
+    for (const Ref<GameObject>& objectRef : recipients) {
+        GameObject* object = objectRef.Get();
+        if (object == nullptr) continue;
+        std::vector<Ref<Component>> components;
+        components.reserve(object->components().size());
+        for (const auto& c : object->components()) components.emplace_back(c.get());
+        for (const Ref<Component>& ref : components) {
+            Component* component = ref.Get();
+            Collider* target = otherRef.Get();
+            if (component == nullptr || target == nullptr || !objectRef || !object->activeInHierarchy()) continue;
+            World::Guard([&] {
+                if (enter)
+                    component->OnTriggerEnter(*target);
+                else
+                    component->OnTriggerExit(*target);
+            });
+        }
+    }
+}
+
+} // namespace
+
+PhysicsModule::PhysicsModule(Engine& engine) : EngineModule(engine) {}
+
+PhysicsModule::~PhysicsModule() = default;
+
+void PhysicsModule::OnShutdown() {
+    _contacts.clear();
+    _colliders.clear();
+    _bodies.clear();
+}
+
+void PhysicsModule::AddCollider(Collider& collider) {
+    for (const auto& ref : _colliders)
+        if (ref.Get() == &collider) return;
+    _colliders.emplace_back(collider);
+}
+
+void PhysicsModule::RemoveCollider(Collider& collider) {
+    std::erase_if(_colliders, [&](const Ref<Collider>& ref) { return !ref || ref.Get() == &collider; });
+    const std::uint64_t serial = collider.serial();
+    std::erase_if(_contacts, [&](const auto& entry) { return entry.first.first == serial || entry.first.second == serial; });
+}
+
+void PhysicsModule::AddBody(Rigidbody& body) {
+    for (const auto& ref : _bodies)
+        if (ref.Get() == &body) return;
+    _bodies.emplace_back(body);
+}
+
+void PhysicsModule::RemoveBody(Rigidbody& body) {
+    std::erase_if(_bodies, [&](const Ref<Rigidbody>& ref) { return !ref || ref.Get() == &body; });
+}
+
+bool PhysicsModule::InContact(const Collider& a, const Collider& b) const {
+    return _contacts.count(MakeKey(a, b)) > 0;
+}
+
+void PhysicsModule::OnFixedStep() {
+    IntegrateAndResolve(Time::fixedDeltaTime());
+    UpdateContacts();
+}
+
+void PhysicsModule::IntegrateAndResolve(float dt) {
+    std::vector<Rigidbody*> bodies;
+    bodies.reserve(_bodies.size());
+    for (const auto& ref : _bodies)
+        if (Rigidbody* body = ref.Get(); body && body->isActiveAndEnabled()) bodies.push_back(body);
+    if (bodies.empty()) return;
+
+    std::vector<glm::vec3> starts;
+    starts.reserve(bodies.size());
+    for (Rigidbody* body : bodies) {
+        starts.push_back(body->position());
+        body->Integrate(dt);
+    }
+
+    // Blockers: solid colliders of no dynamic body, as they stand after integration.
+    std::vector<ColliderEntry> blockers;
+    std::vector<ColliderEntry> moving;
+    for (const auto& ref : _colliders) {
+        Collider* c = ref.Get();
+        if (c == nullptr || !c->isActiveAndEnabled() || c->isTrigger()) continue;
+        Rigidbody* body = c->attachedRigidbody();
+        if (body == nullptr || body->isKinematic())
+            blockers.push_back({c, body, c->WorldShape()});
+        else
+            moving.push_back({c, body, {}});
+    }
+
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody& body = *bodies[i];
+        if (body.isKinematic()) continue;
+        Transform& t = body.transform();
+        std::vector<shapes::Shape> own;
+        for (const ColliderEntry& e : moving)
+            if (e.body == &body) own.push_back(e.collider->WorldShape());
+        for (int pass = 0; pass < kSolverPasses && !own.empty() && !blockers.empty(); ++pass) {
+            bool pushed = false;
+            for (shapes::Shape& shape : own) {
+                for (const ColliderEntry& blocker : blockers) {
+                    const auto contact = shapes::Penetration(shape, blocker.shape);
+                    if (!contact) continue;
+                    const glm::vec3 push = contact->normal * contact->depth;
+                    t.SetPosition(t.position() + push);
+                    for (shapes::Shape& s : own) Translate(s, push);
+                    const float into = glm::dot(body._velocity, contact->normal);
+                    if (into < 0.0f) body._velocity -= into * contact->normal;
+                    pushed = true;
+                }
+            }
+            if (!pushed) break;
+        }
+        // Frozen position axes keep the coordinate they had before the step.
+        using C = RigidbodyConstraints;
+        const C freeze[3] = {C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ};
+        glm::vec3 p = t.position();
+        bool changed = false;
+        for (int axis = 0; axis < 3; ++axis)
+            if (HasAll(body._constraints, freeze[axis]) && p[axis] != starts[i][axis]) {
+                p[axis] = starts[i][axis];
+                changed = true;
+            }
+        if (changed) t.SetPosition(p);
+        body.ApplyConstraints();
+    }
+}
+
+void PhysicsModule::UpdateContacts() {
+    std::vector<ColliderEntry> entries;
+    entries.reserve(_colliders.size());
+    for (const auto& ref : _colliders)
+        if (Collider* c = ref.Get(); c && c->isActiveAndEnabled()) entries.push_back({c, c->attachedRigidbody(), c->WorldShape()});
+
+    std::vector<std::pair<Key, Contact>> current;
+    for (const ColliderEntry& x : entries) {
+        if (x.body == nullptr) continue;
+        for (const ColliderEntry& y : entries) {
+            if (&x == &y || y.body == x.body) continue;
+            if (!x.collider->isTrigger() && !y.collider->isTrigger()) continue;
+            // A pair of two bodies is seen from both sides; count it from the older one.
+            if (y.body != nullptr && y.collider->serial() < x.collider->serial()) continue;
+            if (!shapes::Overlaps(x.shape, y.shape)) continue;
+            const bool xFirst = x.collider->serial() < y.collider->serial();
+            Collider& first = xFirst ? *x.collider : *y.collider;
+            Collider& second = xFirst ? *y.collider : *x.collider;
+            current.push_back({MakeKey(first, second), Contact{Ref<Collider>(first), Ref<Collider>(second)}});
+        }
+    }
+    std::sort(current.begin(), current.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+
+    std::vector<Contact> exits;
+    for (auto it = _contacts.begin(); it != _contacts.end();) {
+        const bool still = std::binary_search(current.begin(), current.end(), *it,
+                                              [](const auto& l, const auto& r) { return l.first < r.first; });
+        if (still) {
+            ++it;
+        } else {
+            exits.push_back(it->second);
+            it = _contacts.erase(it);
+        }
+    }
+    std::vector<Key> enters;
+    for (auto& [key, contact] : current)
+        if (_contacts.emplace(key, contact).second) enters.push_back(key);
+
+    // Callbacks may disable, deactivate or destroy colliders: an exit whose collider was
+    // switched off meanwhile is dropped silently, and an enter whose contact was removed is
+    // not delivered.
+    for (const Contact& contact : exits) {
+        Collider* first = contact.first.Get();
+        Collider* second = contact.second.Get();
+        if (first == nullptr || second == nullptr) continue;
+        if (!first->isActiveAndEnabled() || !second->isActiveAndEnabled()) continue;
+        Deliver(*first, *second, false);
+        if (contact.first && contact.second && contact.first->isActiveAndEnabled() && contact.second->isActiveAndEnabled())
+            Deliver(*contact.second.Get(), *contact.first.Get(), false);
+    }
+    for (const Key& key : enters) {
+        auto it = _contacts.find(key);
+        if (it == _contacts.end()) continue;
+        const Contact contact = it->second;
+        if (!contact.first || !contact.second) continue;
+        Deliver(*contact.first.Get(), *contact.second.Get(), true);
+        if (_contacts.count(key) && contact.first && contact.second)
+            Deliver(*contact.second.Get(), *contact.first.Get(), true);
+    }
+}
+
+} // namespace engine
