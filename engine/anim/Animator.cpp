@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/anim/AnimationModule.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -72,14 +74,14 @@ void Animator::Set(AnimatorCall::Kind kind, int id, std::string_view name, Anima
         return;
     }
     const AnimatorDefinition::Parameter* p = _definition->FindParameter(id);
-    const std::string shown = name.empty() ? (p ? p->name : "#" + std::to_string(id)) : std::string(name);
+    const std::string shown = name.empty() ? (p ? p->name : fmt::format("#{}", id)) : std::string(name);
     if (p == nullptr || (!name.empty() && p->name != name)) {
-        Debug::LogWarning("Animator on '" + gameObject().name() + "': parameter '" + shown + "' does not exist");
+        Debug::LogWarning(fmt::format("Animator on '{}': parameter '{}' does not exist", gameObject().name(), shown));
         return;
     }
     if (p->type != type) {
-        Debug::LogWarning("Animator on '" + gameObject().name() + "': parameter '" + shown + "' is a " +
-                          ToString(p->type) + ", not a " + ToString(type));
+        Debug::LogWarning(fmt::format("Animator on '{}': parameter '{}' is a {}, not a {}", gameObject().name(), shown,
+                                      ToString(p->type), ToString(type)));
         return;
     }
     if (keep) _values[id].value = value;
@@ -172,7 +174,7 @@ bool Animator::SendEvents(float from, float to, bool includeFrom) {
             handled = handled || result;
         }
         if (!handled)
-            Debug::LogError("AnimationEvent '" + e.function + "' on '" + gameObject().name() + "' has no receiver");
+            Debug::LogError(fmt::format("AnimationEvent '{}' on '{}' has no receiver", e.function, gameObject().name()));
         if (_entries != entry) return false;
     }
     return true;

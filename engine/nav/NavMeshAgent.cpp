@@ -100,7 +100,7 @@ void NavMeshAgent::FillParams(dtCrowdAgentParams& params) const {
         // No neighbours within reach: the agent neither steers around nor collides with others.
         params.collisionQueryRange = 0.01f;
     } else {
-        params.collisionQueryRange = _radius * 12.0f;
+        params.collisionQueryRange = _radius * 8.0f;
         // Steering around the others only: the crowd's separation pushes agents apart as
         // far as the query range and would keep neighbours from reaching close destinations.
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;

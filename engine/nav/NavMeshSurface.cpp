@@ -346,7 +346,7 @@ void NavMeshSurface::BuildNavMesh() {
     const std::vector<Ref<NavMeshAgent>> bound = BoundAgents();
     if (nav)
         for (const auto& agent : bound)
-            if (agent) nav->Unbind(*agent.Get());
+            if (NavMeshAgent* a = agent.Get()) nav->Unbind(*a);
     _agents.clear();
     _data = std::move(data);
     if (_data) InitCrowd(*_data, _settings.maxAgents, _settings.agentRadius);
@@ -362,11 +362,12 @@ int NavMeshSurface::AddToCrowd(NavMeshAgent& agent, const glm::vec3& point) {
         // Full: a crowd twice as large, with the agents placed again where they stand.
         NavigationModule& nav = Engine::Current().GetModule<NavigationModule>();
         const std::vector<Ref<NavMeshAgent>> bound = BoundAgents();
-        for (const auto& other : bound) nav.Unbind(*other.Get());
+        for (const auto& other : bound)
+            if (NavMeshAgent* a = other.Get()) nav.Unbind(*a);
         _agents.clear();
         InitCrowd(*_data, _data->crowdCapacity * 2, _settings.agentRadius);
         for (const auto& other : bound)
-            if (other) nav.TryBind(*other.Get());
+            if (NavMeshAgent* a = other.Get()) nav.TryBind(*a);
         index = _data->crowd->addAgent(pos, &params);
         if (index < 0) throw InvalidOperationException("The navigation crowd could not take another agent");
     }

@@ -28,7 +28,8 @@ void NavigationModule::AddSurface(NavMeshSurface& surface) {
 
 void NavigationModule::RemoveSurface(NavMeshSurface& surface) {
     std::erase_if(_surfaces, [&](const Ref<NavMeshSurface>& r) { return !r || r.Get() == &surface; });
-    for (const auto& agent : surface.BoundAgents()) Unbind(*agent.Get());
+    for (const auto& agent : surface.BoundAgents())
+        if (NavMeshAgent* a = agent.Get()) Unbind(*a);
     surface._agents.clear();
 }
 

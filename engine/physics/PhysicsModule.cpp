@@ -174,20 +174,31 @@ void PhysicsModule::UpdateContacts() {
     for (const auto& ref : _colliders)
         if (Collider* c = ref.Get(); c && c->isActiveAndEnabled()) entries.push_back({c, c->attachedRigidbody(), c->WorldShape()});
 
+    // Sweep along x: only colliders whose bounds overlap on x are tested further.
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t l, std::size_t r) {
+        const float lx = entries[l].shape.boundsMin.x;
+        const float rx = entries[r].shape.boundsMin.x;
+        return lx != rx ? lx < rx : entries[l].collider->serial() < entries[r].collider->serial();
+    });
     std::vector<std::pair<Key, Contact>> current;
-    for (const ColliderEntry& x : entries) {
-        if (x.body == nullptr) continue;
-        for (const ColliderEntry& y : entries) {
-            if (&x == &y || y.body == x.body) continue;
+    std::vector<std::size_t> open;
+    for (std::size_t i : order) {
+        const ColliderEntry& x = entries[i];
+        std::erase_if(open, [&](std::size_t j) { return entries[j].shape.boundsMax.x < x.shape.boundsMin.x; });
+        for (std::size_t j : open) {
+            const ColliderEntry& y = entries[j];
+            if (x.body == nullptr && y.body == nullptr) continue;
+            if (x.body == y.body) continue;
             if (!x.collider->isTrigger() && !y.collider->isTrigger()) continue;
-            // A pair of two bodies is seen from both sides; count it from the older one.
-            if (y.body != nullptr && y.collider->serial() < x.collider->serial()) continue;
             if (!shapes::Overlaps(x.shape, y.shape)) continue;
             const bool xFirst = x.collider->serial() < y.collider->serial();
             Collider& first = xFirst ? *x.collider : *y.collider;
             Collider& second = xFirst ? *y.collider : *x.collider;
             current.push_back({MakeKey(first, second), Contact{Ref<Collider>(first), Ref<Collider>(second)}});
         }
+        open.push_back(i);
     }
     std::sort(current.begin(), current.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
 
@@ -209,23 +220,28 @@ void PhysicsModule::UpdateContacts() {
     // Callbacks may disable, deactivate or destroy colliders: an exit whose collider was
     // switched off meanwhile is dropped silently, and an enter whose contact was removed is
     // not delivered.
+    const auto bothOn = [](const Contact& c) {
+        Collider* first = c.first.Get();
+        Collider* second = c.second.Get();
+        return first != nullptr && second != nullptr && first->isActiveAndEnabled() && second->isActiveAndEnabled();
+    };
     for (const Contact& contact : exits) {
-        Collider* first = contact.first.Get();
-        Collider* second = contact.second.Get();
-        if (first == nullptr || second == nullptr) continue;
-        if (!first->isActiveAndEnabled() || !second->isActiveAndEnabled()) continue;
-        Deliver(*first, *second, false);
-        if (contact.first && contact.second && contact.first->isActiveAndEnabled() && contact.second->isActiveAndEnabled())
-            Deliver(*contact.second.Get(), *contact.first.Get(), false);
+        if (!bothOn(contact)) continue;
+        if (Collider* first = contact.first.Get(), *second = contact.second.Get(); first && second)
+            Deliver(*first, *second, false);
+        if (!bothOn(contact)) continue;
+        if (Collider* first = contact.first.Get(), *second = contact.second.Get(); first && second)
+            Deliver(*second, *first, false);
     }
     for (const Key& key : enters) {
         auto it = _contacts.find(key);
         if (it == _contacts.end()) continue;
         const Contact contact = it->second;
-        if (!contact.first || !contact.second) continue;
-        Deliver(*contact.first.Get(), *contact.second.Get(), true);
-        if (_contacts.count(key) && contact.first && contact.second)
-            Deliver(*contact.second.Get(), *contact.first.Get(), true);
+        if (Collider* first = contact.first.Get(), *second = contact.second.Get(); first && second)
+            Deliver(*first, *second, true);
+        if (!_contacts.count(key)) continue;
+        if (Collider* first = contact.first.Get(), *second = contact.second.Get(); first && second)
+            Deliver(*second, *first, true);
     }
 }
 

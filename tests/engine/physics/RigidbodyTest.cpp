@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ public:
     explicit Pusher(glm::vec3 force) : _force(force) {}
 
 protected:
-    void FixedUpdate() override { GetComponent<engine::Rigidbody>()->AddForce(_force); }
+    void FixedUpdate() override {
+        if (auto* body = GetComponent<engine::Rigidbody>()) body->AddForce(_force);
+    }
 
 private:
     glm::vec3 _force;
@@ -43,7 +46,11 @@ protected:
         go.AddComponent<engine::CapsuleCollider>(0.5f, 2.0f);
         return go;
     }
-    engine::Rigidbody& BodyOf(engine::GameObject& go) { return *go.GetComponent<engine::Rigidbody>(); }
+    static engine::Rigidbody& BodyOf(engine::GameObject& go) {
+        auto* body = go.GetComponent<engine::Rigidbody>();
+        if (body == nullptr) throw std::logic_error("no body on " + go.name());
+        return *body;
+    }
 
     engine::GameObject& MakeWall(const glm::vec3& center, const glm::vec3& size) {
         engine::GameObject& go = world().CreateGameObject("wall");
@@ -137,7 +144,8 @@ TEST_P(WallTable, PushesTheBodyOutAndLetsItSlide) {
     engine::GameObject& wall = MakeWall({0, 1, 2}, {20, 2, 1});
     if (c.kind == WallKind::Kinematic) wall.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
     if (c.kind == WallKind::Dynamic) wall.AddComponent<engine::Rigidbody>();
-    if (c.kind == WallKind::Trigger) wall.GetComponent<engine::Collider>()->SetIsTrigger(true);
+    if (c.kind == WallKind::Trigger)
+        if (auto* collider = wall.GetComponent<engine::Collider>()) collider->SetIsTrigger(true);
     if (c.kind == WallKind::Inactive) wall.SetActive(false);
     if (c.cornerWall) MakeWall({3.5f, 1, 0}, {1, 2, 20});
 

@@ -107,8 +107,11 @@ TEST_P(TriggerSequence, DeliversEnterAndExitInOrder) {
             target->SetActive(false);
             target->SetActive(true);
             break;
-        case Action::DisableCollider: target->GetComponent<engine::Collider>()->SetEnabled(false); break;
-        case Action::EnableCollider: target->GetComponent<engine::Collider>()->SetEnabled(true); break;
+        case Action::DisableCollider:
+        case Action::EnableCollider:
+            if (auto* collider = target->GetComponent<engine::Collider>())
+                collider->SetEnabled(a.kind == Action::EnableCollider);
+            break;
         case Action::Destroy: engine::Destroy(target); break;
         }
         RunFrames(1);
@@ -180,13 +183,13 @@ TEST_P(TriggerPairs, ReportOnlyWithATriggerAndABody) {
     const PairCase& c = GetParam();
     engine::GameObject& other = world().CreateGameObject("other");
     if (c.otherHasBody) other.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
-    other.AddComponent<engine::BoxCollider>(glm::vec3(2.0f), glm::vec3(0.0f), c.otherIsTrigger);
+    auto& otherCollider = other.AddComponent<engine::BoxCollider>(glm::vec3(2.0f), glm::vec3(0.0f), c.otherIsTrigger);
     other.AddComponent<ContactLog>(log, "other");
 
     engine::GameObject& mover = world().CreateGameObject("mover");
     mover.transform().SetPosition({0.5f, 0, 0});
     if (c.moverHasBody) mover.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
-    mover.AddComponent<engine::SphereCollider>(0.5f, glm::vec3(0.0f), c.moverIsTrigger);
+    auto& moverCollider = mover.AddComponent<engine::SphereCollider>(0.5f, glm::vec3(0.0f), c.moverIsTrigger);
     mover.AddComponent<ContactLog>(log, "mover");
 
     RunFrames(1);
@@ -194,9 +197,7 @@ TEST_P(TriggerPairs, ReportOnlyWithATriggerAndABody) {
         EXPECT_THAT(Take(), ElementsAre("other:enter:mover", "mover:enter:other"));
     else
         EXPECT_THAT(Take(), IsEmpty());
-    EXPECT_EQ(engine::Engine::Current().GetModule<engine::PhysicsModule>().InContact(
-                  *other.GetComponent<engine::Collider>(), *mover.GetComponent<engine::Collider>()),
-              c.reports);
+    EXPECT_EQ(engine().GetModule<engine::PhysicsModule>().InContact(otherCollider, moverCollider), c.reports);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,14 +215,15 @@ TEST_F(TriggerTest, CallbacksReachEveryComponentOfBothObjectsAndOfTheBodyOfAChil
     MakeZone("zone", 0.0f);
     engine::GameObject& player = world().CreateGameObject("player");
     player.transform().SetPosition({-5, 0, 0});
-    player.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    auto& body = player.AddComponent<engine::Rigidbody>();
+    body.SetIsKinematic(true);
     player.AddComponent<ContactLog>(log, "player.first");
     player.AddComponent<ContactLog>(log, "player.disabled").SetEnabled(false);
     engine::GameObject& hand = world().CreateGameObject("hand", &player.transform());
-    hand.AddComponent<engine::SphereCollider>(0.25f, glm::vec3(0.0f), true);
+    auto& handCollider = hand.AddComponent<engine::SphereCollider>(0.25f, glm::vec3(0.0f), true);
     hand.AddComponent<ContactLog>(log, "hand");
 
-    ASSERT_EQ(hand.GetComponent<engine::Collider>()->attachedRigidbody(), player.GetComponent<engine::Rigidbody>());
+    ASSERT_EQ(handCollider.attachedRigidbody(), &body);
     player.transform().SetPosition({0, 0, 0});
     RunFrames(1);
     EXPECT_THAT(Take(), ElementsAre("zone:enter:hand", "hand:enter:zone", "player.first:enter:zone",
@@ -229,7 +231,7 @@ TEST_F(TriggerTest, CallbacksReachEveryComponentOfBothObjectsAndOfTheBodyOfAChil
 }
 
 TEST_F(TriggerTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
-    MakeZone("zone", 0.0f).GetComponent<ContactLog>()->throwOnEnter = true;
+    if (auto* zoneLog = MakeZone("zone", 0.0f).GetComponent<ContactLog>()) zoneLog->throwOnEnter = true;
     MakePlayer(0.0f);
     RunFrames(1);
     EXPECT_THAT(Take(), ElementsAre("zone:enter:player", "player:enter:zone"));
