@@ -4,7 +4,8 @@
 //
 // - Enabling the agent places it on the nearest enabled surface within 1 m across and 2 m
 //   up or down (its object moves onto the mesh); with none near, it is not on a mesh and
-//   stays where it is until a surface appears under it or it is warped onto one.
+//   stays where it is until a surface appears under it, it is warped onto one, or its
+//   object is moved (it tries again at the next navigation stage).
 // - Disabling it, or deactivating or destroying its object, takes it out of the crowd
 //   and forgets its destination: an agent of an inactive object does not move.
 // - Its object's position is written from the crowd at each navigation stage, and its
