@@ -1,0 +1,100 @@
+#include "content/PoolTemplates.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/Enumerators.h"
+#include "engine/media/Material.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/Renderer.h"
+#include "engine/resources/ResourceCatalogue.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+namespace Content {
+
+namespace {
+
+using Enumerators::NamePrefabAddressable;
+using Enumerators::ParticleType;
+
+std::string KeyOf(NamePrefabAddressable key) { return std::string(Enumerators::NameOf(key)); }
+
+// A template made of one shape: every copy shares the kind's material.
+void RegisterShape(engine::ResourceCatalogue& catalogue, NamePrefabAddressable key, engine::PrimitiveType shape,
+                   glm::vec3 scale, engine::Color color) {
+    auto material = std::make_shared<engine::Material>(KeyOf(key), color);
+    catalogue.RegisterPrefab(KeyOf(key), [key, shape, scale, material](engine::World& world,
+                                                                        engine::Transform* parent) -> engine::GameObject& {
+        engine::GameObject& root = world.CreateGameObject(KeyOf(key), parent);
+        root.transform().SetLocalScale(scale);
+        root.AddComponent<engine::Renderer>(shape, material);
+        return root;
+    });
+}
+
+engine::GameObject& BuildMessage(engine::World& world, engine::Transform* parent) {
+    engine::GameObject& root = world.CreateGameObject(KeyOf(NamePrefabAddressable::Message), parent);
+    root.AddComponent<engine::Canvas>();
+    engine::GameObject& label = world.CreateGameObject("Text", &root.transform());
+    engine::Text& text = label.AddComponent<engine::Text>();
+    text.SetFontSize(36);
+    text.SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    text.SetRaycastTarget(false);
+    return root;
+}
+
+struct EffectKind {
+    ParticleType type;
+    int count;
+    float duration;
+    bool loop;
+};
+
+constexpr EffectKind kEffects[] = {
+    {ParticleType::Red, 4, 1.0f, false},
+    {ParticleType::Blue, 4, 1.0f, false},
+    {ParticleType::Yellow, 6, 0.5f, false},
+    {ParticleType::Stars, 2, 1.0f, true},
+};
+
+} // namespace
+
+void RegisterPoolTemplates(engine::ResourceCatalogue& catalogue) {
+    RegisterShape(catalogue, NamePrefabAddressable::Material, engine::PrimitiveType::Cube, {0.3f, 0.3f, 0.3f},
+                  engine::Color(0.55f, 0.35f, 0.2f));
+    RegisterShape(catalogue, NamePrefabAddressable::Coin, engine::PrimitiveType::Cylinder, {0.25f, 0.02f, 0.25f},
+                  engine::Color(1.0f, 0.84f, 0.0f));
+    RegisterShape(catalogue, NamePrefabAddressable::Sword, engine::PrimitiveType::Cube, {0.08f, 0.8f, 0.02f},
+                  engine::Color(0.75f, 0.75f, 0.8f));
+    RegisterShape(catalogue, NamePrefabAddressable::Shield, engine::PrimitiveType::Cylinder, {0.6f, 0.03f, 0.6f},
+                  engine::Color(0.6f, 0.4f, 0.25f));
+    catalogue.RegisterPrefab(KeyOf(NamePrefabAddressable::Message), &BuildMessage);
+}
+
+General::PoolParticle& BuildParticlePool(engine::World& world, engine::Transform* parent) {
+    engine::World::ActivationBatch batch(world);
+    engine::GameObject& root = world.CreateGameObject("PoolParticle", parent);
+    General::PoolParticle& pool = root.AddComponent<General::PoolParticle>();
+    std::vector<engine::Ref<General::ParticleItem>> items;
+    for (const EffectKind& kind : kEffects) {
+        for (int i = 0; i < kind.count; ++i) {
+            engine::GameObject& effect = world.CreateGameObject(
+                "Particle" + std::string(Enumerators::NameOf(kind.type)) + " " + std::to_string(i + 1), &root.transform());
+            auto& system = effect.AddComponent<engine::ParticleSystem>(kind.duration, kind.loop);
+            auto& item = effect.AddComponent<General::ParticleItem>();
+            item.SetFields({&pool, &system, kind.type});
+            items.emplace_back(&item);
+        }
+    }
+    pool.SetParticleItems(std::move(items));
+    return pool;
+}
+
+} // namespace Content
