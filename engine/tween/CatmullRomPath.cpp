@@ -1,0 +1,75 @@
+#include "engine/tween/CatmullRomPath.h"
+
+#include <algorithm>
+
+#include "engine/base/Errors.h"
+
+namespace engine::tween {
+
+CatmullRomPath::CatmullRomPath(std::span<const glm::vec3> points, int resolution) { Build(points, resolution); }
+
+void CatmullRomPath::Reserve(std::size_t points, int resolution) {
+    _points.reserve(points);
+    if (points > 1 && resolution > 0) _cumulative.reserve((points - 1) * static_cast<std::size_t>(resolution) + 1);
+}
+
+void CatmullRomPath::Build(std::span<const glm::vec3> points, int resolution) {
+    if (points.empty()) throw ArgumentException("A path needs at least one point.", "points");
+    if (resolution < 1) throw ArgumentOutOfRangeException("resolution");
+    _resolution = resolution;
+    _points.assign(points.begin(), points.end());
+    _cumulative.clear();
+    _cumulative.push_back(0.0f);
+    const std::size_t segments = _points.size() - 1;
+    for (std::size_t s = 0; s < segments; ++s) {
+        glm::vec3 previous = _points[s];
+        for (int k = 1; k <= resolution; ++k) {
+            const glm::vec3 next = SegmentPoint(s, static_cast<float>(k) / static_cast<float>(resolution));
+            _cumulative.push_back(_cumulative.back() + glm::distance(previous, next));
+            previous = next;
+        }
+    }
+}
+
+glm::vec3 CatmullRomPath::SegmentPoint(std::size_t segment, float u) const {
+    const std::size_t n = _points.size();
+    const glm::vec3& p1 = _points[segment];
+    const glm::vec3& p2 = _points[segment + 1];
+    // A repeated point would make the curve loop out and back: it stays put instead.
+    if (p1 == p2) return p1;
+    const glm::vec3 p0 = segment > 0 ? _points[segment - 1] : 2.0f * p1 - p2;
+    const glm::vec3 p3 = segment + 2 < n ? _points[segment + 2] : 2.0f * p2 - p1;
+    const float u2 = u * u;
+    const float u3 = u2 * u;
+    return 0.5f * (2.0f * p1 + (p2 - p0) * u + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u2 +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * u3);
+}
+
+glm::vec3 CatmullRomPath::Evaluate(float fraction) const {
+    if (_points.empty()) throw InvalidOperationException("The path has no points.");
+    const float length = Length();
+    if (!(fraction > 0.0f)) return _points.front();
+    if (fraction >= 1.0f || length <= 0.0f) return _points.back();
+    const float distance = fraction * length;
+    // The sample interval [cumulative[j], cumulative[j + 1]) that holds the distance.
+    const auto it = std::upper_bound(_cumulative.begin(), _cumulative.end(), distance);
+    std::size_t j = static_cast<std::size_t>(it - _cumulative.begin());
+    j = j == 0 ? 0 : j - 1;
+    j = std::min(j, _cumulative.size() - 2);
+    const std::size_t res = static_cast<std::size_t>(_resolution);
+    const std::size_t segment = j / res;
+    const std::size_t step = j % res;
+    const float piece = _cumulative[j + 1] - _cumulative[j];
+    const float within = piece > 0.0f ? (distance - _cumulative[j]) / piece : 0.0f;
+    const float u = (static_cast<float>(step) + within) / static_cast<float>(_resolution);
+    return SegmentPoint(segment, u);
+}
+
+float CatmullRomPath::KnotFraction(std::size_t index) const {
+    if (index >= _points.size()) throw ArgumentOutOfRangeException("index");
+    const float length = Length();
+    if (index + 1 == _points.size() || length <= 0.0f) return index + 1 == _points.size() ? 1.0f : 0.0f;
+    return _cumulative[index * static_cast<std::size_t>(_resolution)] / length;
+}
+
+} // namespace engine::tween

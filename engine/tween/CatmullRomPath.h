@@ -1,0 +1,44 @@
+#pragma once
+// A Catmull-Rom curve in 3D through a list of points, travelled at constant speed: each
+// segment between two points is sampled `resolution` times to measure its length, and a
+// fraction of the way maps to that fraction of the measured length. The curve passes through
+// every point; the ends are continued by reflecting the neighbouring point, and between two
+// equal points in a row the curve stays on that point.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine::tween {
+
+class CatmullRomPath {
+public:
+    CatmullRomPath() = default;
+    // At least one point (else ArgumentException) and a resolution >= 1 (else
+    // ArgumentOutOfRangeException).
+    CatmullRomPath(std::span<const glm::vec3> points, int resolution);
+
+    void Build(std::span<const glm::vec3> points, int resolution);
+    // Makes room for a later Build of that many points, so that it does not allocate.
+    void Reserve(std::size_t points, int resolution);
+
+    // The point at `fraction` (clamped to 0..1) of the way: the first point at 0, exactly the
+    // last point at 1.
+    glm::vec3 Evaluate(float fraction) const;
+    // The fraction of the way at which the curve passes point `index`.
+    float KnotFraction(std::size_t index) const;
+    float Length() const noexcept { return _cumulative.empty() ? 0.0f : _cumulative.back(); }
+    const std::vector<glm::vec3>& Points() const noexcept { return _points; }
+    int Resolution() const noexcept { return _resolution; }
+
+private:
+    glm::vec3 SegmentPoint(std::size_t segment, float u) const;
+
+    std::vector<glm::vec3> _points;
+    std::vector<float> _cumulative; // length up to each sample, resolution per segment
+    int _resolution = 10;
+};
+
+} // namespace engine::tween
