@@ -85,6 +85,12 @@ public:
     explicit FormatException(const std::string& message) : Exception(message) {}
 };
 
+// No constructor of a type matches the arguments it was asked to be built with.
+class MissingMethodException : public Exception {
+public:
+    explicit MissingMethodException(const std::string& message) : Exception(message) {}
+};
+
 // A cooperative cancellation of a task (its owner went away).
 class OperationCanceledException : public Exception {
 public:

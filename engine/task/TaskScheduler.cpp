@@ -94,19 +94,22 @@ void TaskScheduler::OnTaskUpdate() {
         Wait wait = _waits[i];
         bool ready = false;
         std::exception_ptr error;
-        if (wait.state->IsPending()) {
-            if (wait.predicate != nullptr) {
-                if (wait.pass < _updatePasses) {
-                    try {
-                        ready = (*wait.predicate)();
-                    } catch (...) {
-                        ready = true;
-                        error = std::current_exception();
-                    }
-                }
-            } else if (wait.frame < frame) {
+        if (wait.predicate == nullptr) {
+            // A cancelled delay is noticed when it falls due: the scan stays within _waits.
+            if (wait.frame < frame) {
                 wait.elapsedMs += deltaMs;
                 ready = wait.elapsedMs >= wait.durationMs - kDelayToleranceMs;
+            }
+            if (!ready) {
+                _waits[kept++] = wait;
+                continue;
+            }
+        } else if (wait.state->IsPending() && wait.pass < _updatePasses) {
+            try {
+                ready = (*wait.predicate)();
+            } catch (...) {
+                ready = true;
+                error = std::current_exception();
             }
         }
         if (!wait.state->IsPending()) {

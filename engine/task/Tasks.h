@@ -1,7 +1,7 @@
 #pragma once
-// The frame-loop waits and combinators of tasks. Every function returns a Task at once; an
-// argument error or a missing engine is stored in the returned task (and thrown where it is
-// awaited), never thrown by the call itself.
+// The frame-loop waits and combinators of tasks, and the binding of routines to scene objects.
+// Each function that returns a Task returns at once; an argument error or a missing engine is
+// stored in the returned task (and thrown where it is awaited), never thrown by the call.
 //
 // Timing decisions (details in engine/task/TaskScheduler.h):
 // - Delay(ms): whole milliseconds of scaled time counted at the task update stage (stage 5)

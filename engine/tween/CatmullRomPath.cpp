@@ -59,8 +59,8 @@ glm::vec3 CatmullRomPath::Evaluate(float fraction) const {
     const std::size_t res = static_cast<std::size_t>(_resolution);
     const std::size_t segment = j / res;
     const std::size_t step = j % res;
-    const float piece = _cumulative[j + 1] - _cumulative[j];
-    const float within = piece > 0.0f ? (distance - _cumulative[j]) / piece : 0.0f;
+    const float sample = _cumulative[j + 1] - _cumulative[j];
+    const float within = sample > 0.0f ? (distance - _cumulative[j]) / sample : 0.0f;
     const float u = (static_cast<float>(step) + within) / static_cast<float>(_resolution);
     return SegmentPoint(segment, u);
 }

@@ -189,7 +189,6 @@ void TweenManager::AddCallback(detail::Node& sequence, float at, std::function<v
 void TweenManager::OnTweens() {
     Reap();
     ++_passes;
-    _inStage = true;
     const float delta = engine().timeState().deltaTime;
     const std::size_t count = _active.size();
     std::size_t kept = 0;
@@ -203,7 +202,6 @@ void TweenManager::OnTweens() {
     // Tweens created by callbacks during this stage start at the next one.
     for (std::size_t i = count; i < _active.size(); ++i) _active[kept++] = _active[i];
     _active.resize(kept);
-    _inStage = false;
     Reap();
 }
 

@@ -192,7 +192,6 @@ private:
     std::vector<std::uint32_t> _reap;
     std::uint64_t _passes = 0;
     std::uint64_t _serial;
-    bool _inStage = false;
     TweenManager* _previous = nullptr;
 };
 

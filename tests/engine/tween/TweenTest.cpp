@@ -152,6 +152,17 @@ TEST_F(TweenTest, ATweenLoopRestartsFromItsStartValue) {
     EXPECT_THAT(log, ElementsAre("9:complete"));
 }
 
+TEST_F(TweenTest, ANestedSequenceKeepsItsOwnTimelineAndLoops) {
+    tween::Sequence inner = tween::NewSequence();
+    inner.AppendInterval(0.25f).InsertCallback(0.125f, Note("inner beat")).SetLoops(2).OnComplete(Note("inner done"));
+    tween::NewSequence().AppendInterval(0.25f).Append(inner).AppendCallback(Note("outer end")).OnComplete(
+        Note("outer complete"));
+    RunFrames(8);
+    // Inner starts at 0.25: beats at 0.375 and 0.625, ends at 0.75 with the outer sequence.
+    EXPECT_THAT(log, ElementsAre("4:inner beat", "6:inner beat", "7:inner done", "7:outer end", "7:outer complete"));
+    EXPECT_FALSE(inner.IsActive());
+}
+
 TEST_F(TweenTest, KillingBeforeADelayedCallbackCancelsItAndNeverCompletes) {
     tween::Sequence delayed = tween::NewSequence();
     delayed.InsertCallback(0.5f, Note("called")).OnComplete(Note("complete"));

@@ -1,0 +1,56 @@
+#pragma once
+// MediaModule: what a window needs to draw the scene and play its sound, kept up to date
+// as components are enabled and disabled: the cameras, lights and renderers in the order
+// they were enabled, and the sources and effects that are playing. At the end of each frame
+// it advances the playing audio sources (unscaled time) and particle systems (scaled time).
+
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/loop/EngineModule.h"
+
+namespace engine {
+
+class AudioSource;
+class Camera;
+class Light;
+class ParticleSystem;
+class Renderer;
+
+class MediaModule final : public EngineModule {
+public:
+    explicit MediaModule(Engine& engine);
+    ~MediaModule() override;
+
+    void OnEndOfFrame() override;
+    void OnShutdown() override;
+
+    Camera* mainCamera() const;
+    std::vector<Camera*> cameras() const;
+    std::vector<Light*> lights() const;
+    std::vector<Renderer*> renderers() const;
+    std::vector<AudioSource*> playingSources() const;
+    std::vector<ParticleSystem*> playingEffects() const;
+
+private:
+    friend class AudioSource;
+    friend class Camera;
+    friend class Light;
+    friend class ParticleSystem;
+    friend class Renderer;
+
+    template <class T>
+    static void AddTo(std::vector<Ref<T>>& list, T& item);
+    template <class T>
+    static void RemoveFrom(std::vector<Ref<T>>& list, T& item);
+    template <class T>
+    static std::vector<T*> Alive(const std::vector<Ref<T>>& list);
+
+    std::vector<Ref<Camera>> _cameras;
+    std::vector<Ref<Light>> _lights;
+    std::vector<Ref<Renderer>> _renderers;
+    std::vector<Ref<AudioSource>> _sources;   // playing or paused
+    std::vector<Ref<ParticleSystem>> _effects; // playing
+};
+
+} // namespace engine

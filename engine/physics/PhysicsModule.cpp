@@ -1,0 +1,248 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include <algorithm>
+
+#include "engine/loop/Engine.h"
+#include "engine/loop/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+struct ColliderEntry {
+    Collider* collider;
+    Rigidbody* body;
+    shapes::Shape shape;
+};
+
+void Translate(shapes::Shape& shape, const glm::vec3& d) {
+    shape.center += d;
+    shape.a += d;
+    shape.b += d;
+    shape.boundsMin += d;
+    shape.boundsMax += d;
+}
+
+PhysicsModule::Key MakeKey(const Collider& x, const Collider& y) {
+    return x.serial() < y.serial() ? PhysicsModule::Key{x.serial(), y.serial()}
+                                   : PhysicsModule::Key{y.serial(), x.serial()};
+}
+
+// Delivers one side of a contact: every component of the collider's object, and of its
+// body's object when the body sits on a parent.
+void Deliver(Collider& self, Collider& other, bool enter) {
+    std::vector<Ref<GameObject>> recipients;
+    recipients.emplace_back(self.gameObject());
+    if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
+        recipients.emplace_back(body->gameObject());
+    Ref<Collider> otherRef(other);
+    for (const Ref<GameObject>& objectRef : recipients) {
+        GameObject* object = objectRef.Get();
+        if (object == nullptr) continue;
+        std::vector<Ref<Component>> components;
+        components.reserve(object->components().size());
+        for (const auto& c : object->components()) components.emplace_back(c.get());
+        for (const Ref<Component>& ref : components) {
+            Component* component = ref.Get();
+            Collider* target = otherRef.Get();
+            if (component == nullptr || target == nullptr || !objectRef || !object->activeInHierarchy()) continue;
+            World::Guard([&] {
+                if (enter)
+                    component->OnTriggerEnter(*target);
+                else
+                    component->OnTriggerExit(*target);
+            });
+        }
+    }
+}
+
+} // namespace
+
+PhysicsModule::PhysicsModule(Engine& engine) : EngineModule(engine) {}
+
+PhysicsModule::~PhysicsModule() = default;
+
+void PhysicsModule::OnShutdown() {
+    _contacts.clear();
+    _colliders.clear();
+    _bodies.clear();
+}
+
+void PhysicsModule::AddCollider(Collider& collider) {
+    for (const auto& ref : _colliders)
+        if (ref.Get() == &collider) return;
+    _colliders.emplace_back(collider);
+}
+
+void PhysicsModule::RemoveCollider(Collider& collider) {
+    std::erase_if(_colliders, [&](const Ref<Collider>& ref) { return !ref || ref.Get() == &collider; });
+    const std::uint64_t serial = collider.serial();
+    std::erase_if(_contacts, [&](const auto& entry) { return entry.first.first == serial || entry.first.second == serial; });
+}
+
+void PhysicsModule::AddBody(Rigidbody& body) {
+    for (const auto& ref : _bodies)
+        if (ref.Get() == &body) return;
+    _bodies.emplace_back(body);
+}
+
+void PhysicsModule::RemoveBody(Rigidbody& body) {
+    std::erase_if(_bodies, [&](const Ref<Rigidbody>& ref) { return !ref || ref.Get() == &body; });
+}
+
+bool PhysicsModule::InContact(const Collider& a, const Collider& b) const {
+    return _contacts.count(MakeKey(a, b)) > 0;
+}
+
+void PhysicsModule::OnFixedStep() {
+    IntegrateAndResolve(Time::fixedDeltaTime());
+    UpdateContacts();
+}
+
+void PhysicsModule::IntegrateAndResolve(float dt) {
+    std::vector<Rigidbody*> bodies;
+    bodies.reserve(_bodies.size());
+    for (const auto& ref : _bodies)
+        if (Rigidbody* body = ref.Get(); body && body->isActiveAndEnabled()) bodies.push_back(body);
+    if (bodies.empty()) return;
+
+    std::vector<glm::vec3> starts;
+    starts.reserve(bodies.size());
+    for (Rigidbody* body : bodies) {
+        starts.push_back(body->position());
+        body->Integrate(dt);
+    }
+
+    // Blockers: solid colliders of no dynamic body, as they stand after integration.
+    std::vector<ColliderEntry> blockers;
+    std::vector<ColliderEntry> moving;
+    for (const auto& ref : _colliders) {
+        Collider* c = ref.Get();
+        if (c == nullptr || !c->isActiveAndEnabled() || c->isTrigger()) continue;
+        Rigidbody* body = c->attachedRigidbody();
+        if (body == nullptr || body->isKinematic())
+            blockers.push_back({c, body, c->WorldShape()});
+        else
+            moving.push_back({c, body, {}});
+    }
+
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody& body = *bodies[i];
+        if (body.isKinematic()) continue;
+        Transform& t = body.transform();
+        std::vector<shapes::Shape> own;
+        for (const ColliderEntry& e : moving)
+            if (e.body == &body) own.push_back(e.collider->WorldShape());
+        for (int pass = 0; pass < kSolverPasses && !own.empty() && !blockers.empty(); ++pass) {
+            bool pushed = false;
+            for (shapes::Shape& shape : own) {
+                for (const ColliderEntry& blocker : blockers) {
+                    const auto contact = shapes::Penetration(shape, blocker.shape);
+                    if (!contact) continue;
+                    const glm::vec3 push = contact->normal * contact->depth;
+                    t.SetPosition(t.position() + push);
+                    for (shapes::Shape& s : own) Translate(s, push);
+                    const float into = glm::dot(body._velocity, contact->normal);
+                    if (into < 0.0f) body._velocity -= into * contact->normal;
+                    pushed = true;
+                }
+            }
+            if (!pushed) break;
+        }
+        // Frozen position axes keep the coordinate they had before the step.
+        using C = RigidbodyConstraints;
+        const C freeze[3] = {C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ};
+        glm::vec3 p = t.position();
+        bool changed = false;
+        for (int axis = 0; axis < 3; ++axis)
+            if (HasAll(body._constraints, freeze[axis]) && p[axis] != starts[i][axis]) {
+                p[axis] = starts[i][axis];
+                changed = true;
+            }
+        if (changed) t.SetPosition(p);
+        body.ApplyConstraints();
+    }
+}
+
+void PhysicsModule::UpdateContacts() {
+    std::vector<ColliderEntry> entries;
+    entries.reserve(_colliders.size());
+    for (const auto& ref : _colliders)
+        if (Collider* c = ref.Get(); c && c->isActiveAndEnabled()) entries.push_back({c, c->attachedRigidbody(), c->WorldShape()});
+
+    // Sweep along x: only colliders whose bounds overlap on x are tested further.
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t l, std::size_t r) {
+        const float lx = entries[l].shape.boundsMin.x;
+        const float rx = entries[r].shape.boundsMin.x;
+        return lx != rx ? lx < rx : entries[l].collider->serial() < entries[r].collider->serial();
+    });
+    std::vector<std::pair<Key, Contact>> current;
+    std::vector<std::size_t> open;
+    for (std::size_t i : order) {
+        const ColliderEntry& x = entries[i];
+        std::erase_if(open, [&](std::size_t j) { return entries[j].shape.boundsMax.x < x.shape.boundsMin.x; });
+        for (std::size_t j : open) {
+            const ColliderEntry& y = entries[j];
+            if (x.body == nullptr && y.body == nullptr) continue;
+            if (x.body == y.body) continue;
+            if (!x.collider->isTrigger() && !y.collider->isTrigger()) continue;
+            if (!shapes::Overlaps(x.shape, y.shape)) continue;
+            const bool xFirst = x.collider->serial() < y.collider->serial();
+            Collider& first = xFirst ? *x.collider : *y.collider;
+            Collider& second = xFirst ? *y.collider : *x.collider;
+            current.push_back({MakeKey(first, second), Contact{Ref<Collider>(first), Ref<Collider>(second)}});
+        }
+        open.push_back(i);
+    }
+    std::sort(current.begin(), current.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+
+    std::vector<Contact> exits;
+    for (auto it = _contacts.begin(); it != _contacts.end();) {
+        const bool still = std::binary_search(current.begin(), current.end(), *it,
+                                              [](const auto& l, const auto& r) { return l.first < r.first; });
+        if (still) {
+            ++it;
+        } else {
+            exits.push_back(it->second);
+            it = _contacts.erase(it);
+        }
+    }
+    std::vector<Key> enters;
+    for (auto& [key, contact] : current)
+        if (_contacts.emplace(key, contact).second) enters.push_back(key);
+
+    // Callbacks may disable, deactivate or destroy colliders: an exit whose collider was
+    // switched off meanwhile is dropped silently, and an enter whose contact was removed is
+    // not delivered.
+    const auto bothOn = [](const Contact& c) {
+        Collider* first = c.first.Get();
+        Collider* second = c.second.Get();
+        return first != nullptr && second != nullptr && first->isActiveAndEnabled() && second->isActiveAndEnabled();
+    };
+    for (const Contact& contact : exits) {
+        if (!bothOn(contact)) continue;
+        if (Collider* first = contact.first.Get(), *second = contact.second.Get(); first && second)
+            Deliver(*first, *second, false);
+        if (!bothOn(contact)) continue;
+        if (Collider* first = contact.first.Get(), *second = contact.second.Get(); first && second)
+            Deliver(*second, *first, false);
+    }
+    for (const Key& key : enters) {
+        auto it = _contacts.find(key);
+        if (it == _contacts.end()) continue;
+        const Contact contact = it->second;
+        if (Collider* first = contact.first.Get(), *second = contact.second.Get(); first && second)
+            Deliver(*first, *second, true);
+        if (!_contacts.count(key)) continue;
+        if (Collider* first = contact.first.Get(), *second = contact.second.Get(); first && second)
+            Deliver(*second, *first, true);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// PhysicsModule: the physics of the engine, run once per fixed step right after the
+// FixedUpdate callbacks: first the bodies are integrated and pushed out of blockers, then
+// the trigger contacts are updated and their enter and exit callbacks delivered. The rules
+// are described in Rigidbody.h and Collider.h. Everything is deterministic: colliders and
+// bodies are visited in the order they were enabled, contacts in creation order.
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/loop/EngineModule.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsModule final : public EngineModule {
+public:
+    explicit PhysicsModule(Engine& engine);
+    ~PhysicsModule() override;
+
+    void OnFixedStep() override;
+    void OnShutdown() override;
+
+    // Number of push-out passes per step for each dynamic body (corners need more than one).
+    static constexpr int kSolverPasses = 4;
+
+    // Whether the two colliders are in trigger contact as of the last fixed step.
+    bool InContact(const Collider& a, const Collider& b) const;
+    std::size_t contactCount() const noexcept { return _contacts.size(); }
+
+    // A contact's key: the two colliders' serials, smaller first.
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+
+    void IntegrateAndResolve(float dt);
+    void UpdateContacts();
+
+    struct Contact {
+        Ref<Collider> first;  // the one with the smaller serial
+        Ref<Collider> second;
+    };
+
+    std::vector<Ref<Collider>> _colliders;
+    std::vector<Ref<Rigidbody>> _bodies;
+    std::map<Key, Contact> _contacts;
+};
+
+} // namespace engine
