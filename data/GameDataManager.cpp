@@ -2,6 +2,16 @@
 
 #include <system_error>
 
+#include "core/ResourceLoader.h"
+#include "data/BattleData.h"
+#include "data/ColorNPC.h"
+#include "data/ConfigurationAssetKeys.h"
+#include "data/EquipmentCharacteristicsData.h"
+#include "data/GameData.h"
+#include "data/GymBalanceData.h"
+#include "data/PoolData.h"
+#include "data/ProductCharacteristicsData.h"
+#include "data/UIData.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
@@ -22,6 +32,11 @@ void PrintConsoleLine(std::string_view prefix, const std::exception& error) {
 
 bool IsExactly(const Data::SimpleData& half, std::type_index type) { return std::type_index(typeid(half)) == type; }
 
+template <class T>
+engine::task::Task<std::shared_ptr<T>> Load(std::string_view key) {
+    return Tools::ResourceLoader::GetResource<T>(std::string(key));
+}
+
 } // namespace
 
 namespace Detail {
@@ -38,6 +53,29 @@ std::string GameDataManager::pathData() { return engine::Application::persistent
 
 bool GameDataManager::useOldData() {
     return engine::Application::preferences().GetInt(SavesVersionKey, 0) == SavesVersion;
+}
+
+engine::task::Task<> GameDataManager::Init() {
+    _clients.clear();
+    _dataScriptable.clear();
+    _firstOfType.clear();
+    _initialised = true;
+    namespace Keys = Data::AssetKeys;
+    _characteristicDataStanding = co_await Load<Data::CharacteristicDataStanding>(Keys::CharacteristicDataStanding);
+    _characteristicDataStarting = co_await Load<Data::CharacteristicDataStarting>(Keys::CharacteristicDataStarting);
+    AddDataScriptable(co_await Load<Data::ProductCharacteristicsData>(Keys::ProductCharacteristics));
+    AddDataScriptable(co_await Load<Data::EquipmentCharacteristicsData>(Keys::EquipmentCharacteristicsData));
+    AddDataScriptable(co_await Load<Data::GameData>(Keys::GameData));
+    AddDataScriptable(co_await Load<Data::UIData>(Keys::UIData));
+    AddDataScriptable(co_await Load<Data::PoolData>(Keys::PoolData));
+    AddDataScriptable(co_await Load<Data::BattleData>(Keys::BattleData));
+    AddDataScriptable(co_await Load<Data::GymBalanceData>(Keys::GymBalanceData));
+    AddDataScriptable(co_await Load<Data::ColorNPC>(Keys::ColorNPC));
+}
+
+void GameDataManager::AddDataScriptable(std::shared_ptr<Data::ConfigurationAsset> asset) {
+    _dataScriptable.push_back(std::move(asset));
+    _firstOfType.clear();
 }
 
 std::shared_ptr<Data::ConfigurationAsset> GameDataManager::FindDataScriptable(std::type_index type, AssetTest isInstance) {

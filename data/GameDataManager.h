@@ -30,10 +30,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/IService.h"
 #include "data/CharacteristicData.h"
 #include "data/DataModel.h"
 #include "engine/base/TypeName.h"
 #include "engine/storage/Json.h"
+#include "engine/task/Task.h"
 
 namespace Managers {
 
@@ -139,7 +141,7 @@ protected:
 
 namespace Managers {
 
-class GameDataManager final : public Interfaces::IGameDataManager {
+class GameDataManager final : public Interfaces::IService, public Interfaces::IGameDataManager {
 public:
     // The name of the persistent integer that marks the save files as complete.
     static constexpr std::string_view SavesVersionKey = "savesVersion";
@@ -148,10 +150,19 @@ public:
     // Appended to a save file that cannot be used, when it is moved aside.
     static constexpr std::string_view CorruptSuffix = ".corrupt";
 
+    // Sets nothing: all the work happens in Init.
     GameDataManager() = default;
 
+    // Loads the ten configuration assets by key, one after the other, in this order:
+    // CharacteristicDataStanding and CharacteristicDataStarting (kept apart), then
+    // ProductCharacteristics, EquipmentCharacteristicsData, GameData, UIData, PoolData,
+    // BattleData, GymBalanceData and ColorNPC (handed out by type, in this order). A key the
+    // resources do not know leaves an empty entry, silently; an error of a load ends Init
+    // with that error.
+    engine::task::Task<> Init() override;
+
     // Does nothing: the assets and the client table live as long as the process.
-    void Dispose() {}
+    void Dispose() override {}
 
     void SaveDataClients() override;
 
@@ -180,6 +191,8 @@ private:
 
     // Moves an unusable save file aside so that the next save does not destroy it.
     static void KeepAside(const std::string& path, const std::string& problem);
+
+    void AddDataScriptable(std::shared_ptr<Data::ConfigurationAsset> asset);
 
     static const std::string& SectionNameOrThrow(const std::optional<std::string>& sectionName,
                                                  const std::string& typeName);

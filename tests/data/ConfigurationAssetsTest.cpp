@@ -109,6 +109,9 @@ struct LevelLookup {
     int level;
     ReceptacleObjectType type;
     int expectedId;
+    friend void PrintTo(const LevelLookup& c, std::ostream* os) {
+        *os << "level " << c.level << " " << Enumerators::ToString(c.type);
+    }
 };
 
 class ProductByLevel : public ::testing::TestWithParam<LevelLookup> {};

@@ -195,6 +195,7 @@ struct LevelCase {
     std::vector<Data::BenchDataJson> saved;
     // Expected (isActivation, idProduct) of the three constant benches.
     std::vector<std::pair<bool, std::uint16_t>> benches;
+    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class LevelConstruction : public ::testing::TestWithParam<LevelCase> {};
