@@ -97,7 +97,13 @@ struct DataName {};
 template <class Self>
 struct DataNameOf {
     // "/" followed by the save name: the file section appended to the data directory.
-    static std::string Name() { return "/" + std::string(Self::Value); }
+    static std::string Name() {
+        std::string name;
+        name.reserve(Self::Value.size() + 1);
+        name += '/';
+        name += Self::Value;
+        return name;
+    }
 };
 
 template <class Half>

@@ -1,5 +1,6 @@
 #include "data/GameDataManager.h"
 
+#include <iostream>
 #include <system_error>
 
 #include "core/ResourceLoader.h"

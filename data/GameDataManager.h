@@ -19,7 +19,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,8 +112,13 @@ public:
     template <class T>
     std::shared_ptr<T> GetDataScriptable() {
         static_assert(std::is_base_of_v<Data::ConfigurationAsset, T>, "configuration assets derive from ConfigurationAsset");
-        return std::static_pointer_cast<T>(FindDataScriptable(
-            typeid(T), [](const Data::ConfigurationAsset& asset) { return dynamic_cast<const T*>(&asset) != nullptr; }));
+        return std::static_pointer_cast<T>(FindDataScriptable(typeid(T), [](const Data::ConfigurationAsset& asset) {
+            if constexpr (std::is_same_v<T, Data::ConfigurationAsset>) {
+                return true;
+            } else {
+                return dynamic_cast<const T*>(&asset) != nullptr;
+            }
+        }));
     }
 
     // Registers `client` for saving and returns its new record of type T. The client must

@@ -4,10 +4,13 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/Enumerators.h"
+#include "data/BattleData.h"
 #include "data/CharacteristicData.h"
+#include "data/GymBalanceData.h"
 #include "data/LevelData.h"
 #include "data/NPCData.h"
 #include "data/PlayerData.h"
@@ -343,4 +346,26 @@ TEST(HolderAssets, AFaultInAHolderFileNamesItsFullFieldPath) {
     } catch (const engine::FormatException& error) {
         EXPECT_THAT(error.what(), ::testing::HasSubstr("playerData.FameLevel"));
     }
+}
+
+// ---- the traits that pair records with their halves and name the files ----
+
+static_assert(std::is_same_v<Data::DataInfo<Data::PlayerData>::Json, Data::PlayerDataJson>);
+static_assert(std::is_same_v<Data::DataInfo<Data::PlayerData>::Scriptable, Data::PlayerDataScriptable>);
+static_assert(std::is_same_v<Data::DataInfo<Data::NPCData>::Json, Data::NPCDataJson>);
+static_assert(std::is_same_v<Data::DataInfo<Data::NPCData>::Scriptable, Data::NPCDataScriptable>);
+static_assert(std::is_same_v<Data::DataInfo<Data::LevelData>::Json, Data::LevelDataJson>);
+static_assert(std::is_same_v<Data::DataInfo<Data::LevelData>::Scriptable, Data::LevelDataScriptable>);
+static_assert(std::is_same_v<Data::DataInfo<Data::TutorialData>::Json, Data::TutorialDataJson>);
+static_assert(std::is_same_v<Data::DataInfo<Data::TutorialData>::Scriptable, Data::TutorialDataScriptable>);
+static_assert(!Data::HasDataInfo<Data::PlayerDataJson>, "halves carry no DataInfo");
+static_assert(!Data::HasDataName<Data::PlayerData>, "records carry no DataName");
+
+TEST(DataTraits, SavedHalvesNameTheirFilesWithALeadingSlash) {
+    EXPECT_EQ(Data::DataName<Data::PlayerDataJson>::Name(), "/PlayerDataJson");
+    EXPECT_EQ(Data::DataName<Data::NPCDataJson>::Name(), "/NPCDataJson");
+    EXPECT_EQ(Data::DataName<Data::LevelDataJson>::Name(), "/LevelDataJson");
+    EXPECT_EQ(Data::DataName<Data::TutorialDataJson>::Name(), "/TutorialDataJson");
+    EXPECT_EQ(Data::DataName<Data::NPCFighterDataUtility>::Name(), "/EnemyData");
+    EXPECT_EQ(Data::DataName<Data::GymBalanceDataUtility>::Name(), "/TrainingData");
 }
