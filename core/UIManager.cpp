@@ -70,17 +70,12 @@ std::vector<Interfaces::IUIPopup*> UIManager::Popups() const {
     return out;
 }
 
-void UIManager::SetPageWhere(const std::function<bool(Interfaces::IUIElement&)>& isWanted, bool hideAll) {
+void UIManager::SetCurrentPage(Interfaces::IUIElement* page, bool hideAll) {
     if (hideAll)
         HideAllPages();
     else if (_currentPage != nullptr)
         _currentPage->Hide();
-    for (const auto& page : _uiPages) {
-        if (page && isWanted(*page)) {
-            _currentPage = page.get();
-            break;
-        }
-    }
+    if (page != nullptr) _currentPage = page;
     if (_currentPage == nullptr) throw engine::MissingReferenceException("There is no page to show");
     _currentPage->Show();
 }

@@ -15,6 +15,7 @@
 #include "core/Enumerators.h"
 #include "core/IService.h"
 #include "core/IUIElement.h"
+#include "core/IUIManager.h"
 #include "core/ResourceLoader.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Ref.h"
@@ -70,59 +71,6 @@ struct UIRow {
     }
 };
 
-namespace Interfaces {
-
-class IUIManager : public IService {
-public:
-    virtual engine::GameObject* Canvas() const = 0;
-    virtual void SetCanvas(engine::GameObject* canvas) = 0;
-    virtual IUIElement* CurrentPage() const = 0;
-
-    // Hides all pages (hideAll) or the current one, makes the first page of type T current
-    // when there is one and shows the current page.
-    template <class T>
-    void SetPage(bool hideAll) {
-        SetPageWhere([](IUIElement& page) { return dynamic_cast<T*>(&page) != nullptr; }, hideAll);
-    }
-    template <class T>
-    T* GetPage() const {
-        for (IUIElement* page : Pages())
-            if (T* typed = dynamic_cast<T*>(page)) return typed;
-        return nullptr;
-    }
-    // Shows the first popup of type T; a MissingReferenceException when there is none.
-    template <class T>
-    void DrawPopup() {
-        T* popup = GetPopup<T>();
-        if (popup == nullptr)
-            throw engine::MissingReferenceException("There is no popup of type " + engine::FullTypeName<T>());
-        static_cast<IUIPopup&>(*popup).Show();
-    }
-    // Hides the first popup of type T, if any.
-    template <class T>
-    void HidePopup() {
-        if (T* popup = GetPopup<T>()) static_cast<IUIPopup&>(*popup).Hide();
-    }
-    template <class T>
-    T* GetPopup() const {
-        for (IUIPopup* popup : Popups())
-            if (T* typed = dynamic_cast<T*>(popup)) return typed;
-        return nullptr;
-    }
-
-    virtual void ResetAll() = 0;
-    virtual void HideAllPages() = 0;
-    virtual void HideAllPopups() = 0;
-
-    // The pages and popups in creation order (nullptr where a resource was missing).
-    virtual std::vector<IUIElement*> Pages() const = 0;
-    virtual std::vector<IUIPopup*> Popups() const = 0;
-
-protected:
-    virtual void SetPageWhere(const std::function<bool(IUIElement&)>& isWanted, bool hideAll) = 0;
-};
-
-} // namespace Interfaces
 
 class UIManager final : public Interfaces::IUIManager {
 public:
@@ -137,8 +85,8 @@ public:
     engine::task::Task<> Init() override;
     void Dispose() override {}
 
-    engine::GameObject* Canvas() const override { return _canvas.Get(); }
-    void SetCanvas(engine::GameObject* canvas) override { _canvas = canvas; }
+    engine::Ref<engine::GameObject> Canvas() const override { return _canvas; }
+    void SetCanvas(engine::Ref<engine::GameObject> canvas) override { _canvas = std::move(canvas); }
     Interfaces::IUIElement* CurrentPage() const override { return _currentPage; }
 
     void ResetAll() override;
@@ -148,7 +96,7 @@ public:
     std::vector<Interfaces::IUIPopup*> Popups() const override;
 
 protected:
-    void SetPageWhere(const std::function<bool(Interfaces::IUIElement&)>& isWanted, bool hideAll) override;
+    void SetCurrentPage(Interfaces::IUIElement* page, bool hideAll) override;
 
 private:
     Interfaces::IUIPopup& PopupAt(std::size_t index) const;
