@@ -2,29 +2,31 @@
 
 #include "engine/base/TypeName.h"
 
-namespace Managers::Interfaces {
-struct IUIManager {
-    virtual ~IUIManager() = default;
+// Names of their own: a class named like one of the game's would break the one-definition
+// rule of the test program.
+namespace TypeNameSample::Interfaces {
+struct IShop {
+    virtual ~IShop() = default;
 };
-} // namespace Managers::Interfaces
-namespace Managers {
-struct UIManager : Interfaces::IUIManager {};
-} // namespace Managers
-struct GlobalThing {};
+} // namespace TypeNameSample::Interfaces
+namespace TypeNameSample {
+struct Shop : Interfaces::IShop {};
+} // namespace TypeNameSample
+struct TypeNameGlobalThing {};
 
 namespace {
 
 TEST(TypeName, StaticNamesUsePointsBetweenNamespaces) {
-    EXPECT_EQ(engine::FullTypeName<Managers::Interfaces::IUIManager>(), "Managers.Interfaces.IUIManager");
-    EXPECT_EQ(engine::FullTypeName<GlobalThing>(), "GlobalThing");
+    EXPECT_EQ(engine::FullTypeName<TypeNameSample::Interfaces::IShop>(), "TypeNameSample.Interfaces.IShop");
+    EXPECT_EQ(engine::FullTypeName<TypeNameGlobalThing>(), "TypeNameGlobalThing");
     EXPECT_EQ(engine::FullTypeName<int>(), "int");
 }
 
 TEST(TypeName, RuntimeNamesNameTheDynamicClass) {
-    Managers::UIManager manager;
-    const Managers::Interfaces::IUIManager& asInterface = manager;
-    EXPECT_EQ(engine::RuntimeTypeName(asInterface), "Managers.UIManager");
-    EXPECT_EQ(engine::TypeNameOf(typeid(GlobalThing)), "GlobalThing");
+    TypeNameSample::Shop shop;
+    const TypeNameSample::Interfaces::IShop& asInterface = shop;
+    EXPECT_EQ(engine::RuntimeTypeName(asInterface), "TypeNameSample.Shop");
+    EXPECT_EQ(engine::TypeNameOf(typeid(TypeNameGlobalThing)), "TypeNameGlobalThing");
 }
 
 } // namespace
