@@ -3,6 +3,7 @@
 #include "core/IUIManager.h"
 #include "core/MainApp.h"
 #include "core/UIManager.h"
+#include "data/GameDataManager.h"
 #include "engine/base/Errors.h"
 #include "engine/loop/Engine.h"
 
@@ -21,6 +22,7 @@ engine::GameObject* EntryCanvas() {
 
 GameClient::GameClient() {
     // The game's services, in the order of their Init.
+    AddService<Interfaces::IGameDataManager>(std::make_shared<GameDataManager>());
     AddService<Interfaces::IUIManager>(std::make_shared<UIManager>(UIManager::GameTable(), &EntryCanvas));
 }
 

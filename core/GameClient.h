@@ -1,9 +1,10 @@
 #pragma once
 // GameClient: the game's single service locator, created on first use. Its constructor
-// registers the game's services, in this order: the data manager, the UI manager, the
-// gameplay manager (all work happens in their Init, which the loading routine of MainApp
-// awaits through InitServices). It lives until the engine of the run is torn down, which
-// forgets it, so every engine starts without one.
+// registers the game's services in the order their Init must run, the data manager first
+// (the others read what it loads); the constructors only make the objects, and all work
+// happens in Init, which the loading routine of MainApp awaits through InitServices. The
+// locator lives until the engine of the run is torn down, which forgets it, so every engine
+// starts without one.
 
 #include <memory>
 

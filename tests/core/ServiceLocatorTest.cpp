@@ -1,14 +1,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "core/GameClient.h"
 #include "core/IUIManager.h"
 #include "core/ServiceLocatorBase.h"
 #include "core/UIManager.h"
+#include "data/GameData.h"
+#include "data/GameDataManager.h"
+#include "engine/resources/ResourceCatalogue.h"
 #include "engine/base/Errors.h"
 #include "engine/task/Tasks.h"
 #include "support/EngineFixture.h"
@@ -212,13 +217,28 @@ public:
 
 using GameClientTest = ServiceLocator;
 
-TEST_F(GameClientTest, InstanceIsCreatedOnceAndHoldsTheUIManager) {
+TEST_F(GameClientTest, InstanceIsCreatedOnceAndHoldsTheGameServices) {
     EXPECT_FALSE(Managers::GameClient::Exists());
     Managers::GameClient& client = Managers::GameClient::Instance();
     EXPECT_EQ(&Managers::GameClient::Instance(), &client);
     EXPECT_EQ(&Managers::GameClient::Get<Managers::Interfaces::IUIManager>(),
               &client.GetService<Managers::Interfaces::IUIManager>());
+    EXPECT_NE(dynamic_cast<Managers::GameDataManager*>(&Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()),
+              nullptr);
     EXPECT_NE(dynamic_cast<Managers::UIManager*>(&Managers::GameClient::Get<Managers::Interfaces::IUIManager>()), nullptr);
+}
+
+TEST_F(GameClientTest, TheDataManagerIsInitialisedBeforeTheUIManager) {
+    engine::ResourceCatalogue::Current().SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
+    Content::RegisterAll(engine());
+    // Without an entry component the UI manager has no canvas to take: its Init fails, after
+    // the data manager has loaded the configuration assets.
+    Task<> init = Managers::GameClient::Instance().InitServices();
+    RunUntil([&] { return init.IsCompleted(); });
+    ASSERT_TRUE(init.IsFaulted());
+    EXPECT_THROW(init.GetResult(), engine::NullReferenceException);
+    EXPECT_NE(Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::GameData>(),
+              nullptr);
 }
 
 TEST_F(GameClientTest, TheLocatorGoesWithItsEngine) {
