@@ -1,5 +1,6 @@
 #include "core/GameClient.h"
 
+#include "core/GameplayManager.h"
 #include "core/IUIManager.h"
 #include "core/MainApp.h"
 #include "core/UIManager.h"
@@ -24,6 +25,7 @@ GameClient::GameClient() {
     // The game's services, in the order of their Init.
     AddService<Interfaces::IGameDataManager>(std::make_shared<GameDataManager>());
     AddService<Interfaces::IUIManager>(std::make_shared<UIManager>(UIManager::GameTable(), &EntryCanvas));
+    AddService<Interfaces::IGameplayManager>(std::make_shared<GameplayManager>());
 }
 
 GameClient& GameClient::Instance() {

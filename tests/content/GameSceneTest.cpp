@@ -10,6 +10,7 @@
 #include "content/GameScene.h"
 #include "core/Enumerators.h"
 #include "core/GameClient.h"
+#include "core/GameplayManager.h"
 #include "core/IUIManager.h"
 #include "core/MainApp.h"
 #include "core/PoolParticle.h"
@@ -103,19 +104,29 @@ TEST_F(GameSceneTest, TheParticlePoolListsEffectsOfEveryType) {
         << "three per workbench";
 }
 
-TEST_F(GameSceneTest, StartUpRunsTheGameServicesAndReadsTheFoldingSpeedFromTheGameDataAsset) {
-    RunUntil([] { return !mainapptest::FindInTree(App().gameObject(), "StartScreen")->activeSelf(); });
+// The game's own services start in order. Until the tutorial controller exists, the gameplay
+// manager's start-up stops at the tutorial check: the error is logged and the start screen
+// and the black folding screen stay, as a failed start-up should leave them.
+TEST_F(GameSceneTest, StartUpRunsTheGameServicesInOrderAndStopsVisiblyWhenOneFails) {
+    RunUntil([this] { return !Errors().empty(); });
+    EXPECT_THAT(Errors(), ::testing::ElementsAre("There is no controller of type Managers.Interfaces.ITutorialCheck"));
 
     auto& data = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>();
     EXPECT_NE(dynamic_cast<Managers::GameDataManager*>(&data), nullptr);
     const auto gameData = data.GetDataScriptable<Data::GameData>();
-    ASSERT_NE(gameData, nullptr);
+    ASSERT_NE(gameData, nullptr) << "the data manager loaded the GameData asset";
     EXPECT_GT(gameData->FoldingScreenSpeed(), 0.0f);
-    EXPECT_EQ(App().FoldingScreenSpeed(), gameData->FoldingScreenSpeed());
 
     auto& ui = Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
     EXPECT_NE(dynamic_cast<Managers::UIManager*>(&ui), nullptr);
     EXPECT_EQ(ui.Canvas(), App().Canvas()) << "the UI manager took the entry component's canvas";
+    EXPECT_NE(dynamic_cast<Managers::GameplayManager*>(&Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()),
+              nullptr);
+
+    RunFrames(30);
+    EXPECT_TRUE(Part("StartScreen").activeSelf());
+    EXPECT_TRUE(Part("FoldingScreen").activeSelf());
+    EXPECT_EQ(App().FoldingScreenSpeed(), 0.0f) << "the routine stopped before it read the speed";
 }
 
 } // namespace
