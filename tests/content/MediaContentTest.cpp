@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/Content.h"
 #include "content/MediaContent.h"
 #include "core/Enumerators.h"
 #include "core/MessagePopupView.h"
@@ -15,6 +16,13 @@
 namespace {
 
 class MediaContentTest : public testsupport::EngineTest {};
+
+TEST_F(MediaContentTest, TheGamesRegistrationIncludesTheMessagePopup) {
+    Content::RegisterAll(engine());
+    const auto location = engine::ResourceCatalogue::Current().Locate("MessagePopup");
+    ASSERT_TRUE(location.has_value());
+    EXPECT_EQ(location->kind, engine::ResourceKind::Prefab);
+}
 
 TEST_F(MediaContentTest, TheMessagePopupTemplateSlidesInFromBelowTheScreen) {
     Content::RegisterMediaContent(engine::ResourceCatalogue::Current());
