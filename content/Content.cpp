@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/GameScene.h"
+#include "content/MediaContent.h"
 #include "data/ConfigurationAssetKeys.h"
 #include "engine/loop/Engine.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -13,6 +14,7 @@ void RegisterAll(engine::Engine& engine) {
     engine.scenes().Register(GameSceneIndex, std::string(GameSceneName),
                              [](engine::Engine& e) { BuildMainApp(e.world()); });
     Data::RegisterConfigurationAssets(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterMediaContent(engine.GetModule<engine::ResourceCatalogue>());
 }
 
 } // namespace Content
