@@ -1,7 +1,9 @@
 #include "core/GameplayManager.h"
 
+#include "core/AnimatorController.h"
 #include "core/GameClient.h"
 #include "core/MainApp.h"
+#include "core/SoundController.h"
 #include "core/TaskManager.h"
 #include "data/GameData.h"
 #include "data/GameDataManager.h"
@@ -14,9 +16,12 @@ namespace Managers {
 using Enumerators::AppState;
 
 std::vector<ControllerFactory> GameplayManager::GameTable() {
-    // Rows join as their controllers are built, in this order: tutorial, pool, level,
-    // player, NPC, camera, joystick, animator, sound, battle.
-    return {};
+    // In this order: tutorial, pool, level, player, NPC, camera, joystick, animator, sound,
+    // battle. Rows join as their controllers are built.
+    return {
+        [] { return std::make_unique<Controller::AnimatorController>(); },
+        [] { return std::make_unique<Controller::SoundController>(); },
+    };
 }
 
 GameplayManager::GameplayManager(std::vector<ControllerFactory> table) : _table(std::move(table)) {}
