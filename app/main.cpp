@@ -1,8 +1,172 @@
-// The gladiator executable. The game's start-up is not built yet; this program says so.
-#include <cstdio>
+// The gladiator executable: runs the game headless for a number of frames and reports how
+// far it got.
+//
+//   gladiator [--data-dir DIR] [--frames N] [--seed S] [--platform desktop|android|ios]
+//             [--replay FILE] [--record FILE]
+//
+// It builds an engine, registers the game's content, activates the game scene and runs the
+// frames (fewer when the game quits), then quits as the application would (one more frame,
+// in which the game saves). At the end it prints the application state the game
+// reached or, when start-up did not complete, the first error the game logged. The exit
+// status is 0 when start-up completed and nothing logged an error, 1 otherwise, 2 for a
+// wrong command line.
 
-int main() {
-    std::puts("gladiator: the engine is under construction and the game cannot start yet.");
-    std::puts("Run scripts/test.sh to build and run the test suites.");
-    return 0;
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/GameScene.h"
+#include "core/Enumerators.h"
+#include "core/GameClient.h"
+#include "core/IGameplayManager.h"
+#include "core/MainApp.h"
+#include "engine/base/Errors.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
+#include "engine/loop/Engine.h"
+
+namespace {
+
+// Writes the log to standard error and keeps the error lines for the final report.
+class ReportingLogSink final : public engine::ILogSink {
+public:
+    void Write(engine::LogLevel level, std::string_view message) override {
+        _stderr.Write(level, message);
+        if (level == engine::LogLevel::Error) _errors.emplace_back(message);
+    }
+    const std::vector<std::string>& errors() const noexcept { return _errors; }
+
+private:
+    engine::StderrLogSink _stderr;
+    std::vector<std::string> _errors;
+};
+
+struct Options {
+    std::filesystem::path dataDir;
+    int frames = 600;
+    std::uint64_t seed = 0;
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
+    std::filesystem::path replay;
+    std::filesystem::path record;
+};
+
+// The application state, once the gameplay manager is there to tell it.
+std::optional<Enumerators::AppState> CurrentAppState() {
+    if (!Managers::GameClient::Exists()) return std::nullopt;
+    try {
+        return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().CurrentState();
+    } catch (const engine::KeyNotFoundException&) {
+        return std::nullopt;
+    }
+}
+
+// Installs a log sink for its lifetime.
+class SinkScope {
+public:
+    explicit SinkScope(engine::ILogSink& sink) : _previous(engine::Debug::SetSink(&sink)) {}
+    ~SinkScope() { engine::Debug::SetSink(_previous); }
+    SinkScope(const SinkScope&) = delete;
+    SinkScope& operator=(const SinkScope&) = delete;
+
+private:
+    engine::ILogSink* _previous;
+};
+
+int Run(const Options& options) {
+    ReportingLogSink log;
+    SinkScope logScope(log);
+
+    engine::EngineOptions engineOptions;
+    engineOptions.dataPath = options.dataDir;
+    engineOptions.seed = options.seed;
+    engineOptions.platform = options.platform;
+    auto engine = std::make_unique<engine::Engine>(engineOptions);
+
+    std::shared_ptr<engine::InputSource> input =
+        options.replay.empty() ? std::make_shared<engine::RecordedInputSource>(std::vector<engine::InputFrame>{})
+                               : std::shared_ptr<engine::InputSource>(engine::RecordedInputSource::FromFile(options.replay));
+    std::shared_ptr<engine::InputRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = std::make_shared<engine::InputRecorder>(input);
+        input = recorder;
+    }
+    engine::Input::SetSource(input);
+
+    Content::RegisterAll(*engine);
+    engine->scenes().ActivateNow(Content::GameSceneIndex);
+
+    int frames = 0;
+    while (frames < options.frames && !engine->hasQuit()) {
+        engine->Step();
+        ++frames;
+    }
+    // The run ends as the application would: with a quit, which saves the game.
+    const bool quitByGame = engine->hasQuit();
+    if (!quitByGame) {
+        engine->RequestQuit();
+        engine->Step();
+    }
+
+    std::cout << "gladiator: " << frames << " frames on " << engine::ToString(engine->platform())
+              << (quitByGame ? ", then the game quit" : ", then quit") << '\n';
+    const std::optional<Enumerators::AppState> state = CurrentAppState();
+    const bool startedUp = state && *state != Enumerators::AppState::Unknown;
+    if (startedUp) {
+        std::cout << "gladiator: application state " << Enumerators::ToString(*state) << '\n';
+    } else if (!log.errors().empty()) {
+        std::cout << "gladiator: start-up did not complete: " << log.errors().front() << '\n';
+    } else if (General::MainApp::Instance() == nullptr) {
+        std::cout << "gladiator: start-up did not complete: the game scene has no MainApp\n";
+    } else {
+        std::cout << "gladiator: start-up did not complete within " << frames << " frames: still loading\n";
+    }
+    if (startedUp && !log.errors().empty())
+        std::cout << "gladiator: " << log.errors().size() << " error(s) were logged, the first: " << log.errors().front()
+                  << '\n';
+
+    if (recorder) recorder->Save(options.record);
+    engine.reset();
+    return startedUp && log.errors().empty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"gladiator: runs the game headless and reports how far it got"};
+    Options options;
+    app.add_option("--data-dir", options.dataDir, "persistent data directory (saves, preferences)");
+    app.add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber)->capture_default_str();
+    app.add_option("--seed", options.seed, "seed of the random source (0: the default seed)");
+    const std::map<std::string, engine::RuntimePlatform> platforms = {
+        {"desktop", engine::RuntimePlatform::Desktop},
+        {"android", engine::RuntimePlatform::Android},
+        {"ios", engine::RuntimePlatform::IPhonePlayer},
+    };
+    app.add_option("--platform", options.platform, "platform to behave as: desktop, android or ios")
+        ->transform(CLI::CheckedTransformer(platforms, CLI::ignore_case));
+    app.add_option("--replay", options.replay, "input recording to replay")->check(CLI::ExistingFile);
+    app.add_option("--record", options.record, "file to record the run's input to");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // --help ends here too, with status 0.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
+
+    try {
+        return Run(options);
+    } catch (const std::exception& error) {
+        std::cerr << "gladiator: " << error.what() << '\n';
+        return 1;
+    }
 }

@@ -1,11 +1,17 @@
 #include "core/UIManager.h"
 
+#include "core/MessagePopupView.h"
+
 namespace Managers {
 
 std::vector<UIRow> UIManager::GameTable() {
-    // Pages first, then popups, in the order they are created and drawn. Rows join as their
-    // page and popup types are built.
-    return {};
+    // Pages first, then popups, in the order they are created and drawn: arena page, square
+    // page; Stick, InteractiveMiniGamePopup, ArenaPopup, ArenaPopupLose, ColiseumPopup,
+    // FoldingScreenArena, GymPopup, UpdateAmmunitionPopup, MessagePopup,
+    // CharacteristicsFightersPopup. Rows join as their page and popup types are built.
+    return {
+        UIRow::Popup<UIElements::Popup::MessagePopupView>(Enumerators::NamePrefabAddressable::MessagePopup),
+    };
 }
 
 UIManager::UIManager(std::vector<UIRow> table, CanvasSource canvasSource)

@@ -51,6 +51,19 @@ public:
 
 class NoPrefabView : public engine::Component {};
 
+// A page pair: the page view keeps its rect transform in the base Init.
+class PagePresenter;
+class PageView : public General::SimpleUIPresenterView<PagePresenter, PageView> {
+public:
+    static constexpr Tools::PrefabInfo Prefab{"Page"};
+};
+class PagePresenter : public General::SimpleUIPresenter<PagePresenter, PageView> {
+public:
+    explicit PagePresenter(PageView& view)
+        : SimpleUIPresenter(view), rectSeenByConstructor(view.rectTransform()) {}
+    engine::RectTransform* rectSeenByConstructor;
+};
+
 // A view type that the "Plain" template does not carry.
 struct Missing : General::SimplePresenterView<TestPresenter, Missing> {
     static constexpr Tools::PrefabInfo Prefab{"Plain"};
@@ -69,6 +82,11 @@ protected:
         catalogue.RegisterPrefab("ArgView", [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
             auto& go = w.CreateGameObject("ArgView", parent);
             go.AddComponent<ArgView>();
+            return go;
+        });
+        catalogue.RegisterPrefab("Page", [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
+            auto& go = engine::CreateUIObject(w, "Page", parent);
+            go.AddComponent<PageView>();
             return go;
         });
         catalogue.RegisterPrefab("Plain", [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
@@ -145,6 +163,13 @@ TEST_F(ResourceLoaderTest, APairIsBornBoundAndTheViewInitRunsBeforeThePresenterC
     EXPECT_EQ(view->inits, 1);
     EXPECT_EQ(presenter->viewInitsSeenByConstructor, 1);
     EXPECT_EQ(view->transform().parent(), ResourceLoader::ParentlessPool());
+}
+
+TEST_F(ResourceLoaderTest, APageViewKeepsItsRectTransformBeforeThePagePresenterConstructorSteps) {
+    auto presenter = Await(ResourceLoader::Instantiate<PagePresenter, PageView>({}, ""));
+    ASSERT_NE(presenter, nullptr);
+    ASSERT_NE(presenter->rectSeenByConstructor, nullptr);
+    EXPECT_EQ(presenter->rectSeenByConstructor, world().FindObjectOfType<PageView>()->GetComponent<engine::RectTransform>());
 }
 
 TEST_F(ResourceLoaderTest, ExtraArgumentsReachThePresenterAndMismatchesAreConstructionErrors) {

@@ -1,0 +1,20 @@
+#include "content/Content.h"
+
+#include <string>
+
+#include "content/GameScene.h"
+#include "content/MediaContent.h"
+#include "data/ConfigurationAssetKeys.h"
+#include "engine/loop/Engine.h"
+#include "engine/resources/ResourceCatalogue.h"
+
+namespace Content {
+
+void RegisterAll(engine::Engine& engine) {
+    engine.scenes().Register(GameSceneIndex, std::string(GameSceneName),
+                             [](engine::Engine& e) { BuildMainApp(e.world()); });
+    Data::RegisterConfigurationAssets(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterMediaContent(engine.GetModule<engine::ResourceCatalogue>());
+}
+
+} // namespace Content
