@@ -4,6 +4,7 @@
 
 #include "content/GameScene.h"
 #include "content/MediaContent.h"
+#include "content/PoolTemplates.h"
 #include "data/ConfigurationAssetKeys.h"
 #include "engine/loop/Engine.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -15,6 +16,7 @@ void RegisterAll(engine::Engine& engine) {
                              [](engine::Engine& e) { BuildMainApp(e.world()); });
     Data::RegisterConfigurationAssets(engine.GetModule<engine::ResourceCatalogue>());
     RegisterMediaContent(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterPoolTemplates(engine.GetModule<engine::ResourceCatalogue>());
 }
 
 } // namespace Content

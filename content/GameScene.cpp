@@ -1,15 +1,10 @@
 #include "content/GameScene.h"
 
 #include <string>
-#include <vector>
 
-#include <fmt/format.h>
-
-#include "core/Enumerators.h"
+#include "content/PoolTemplates.h"
 #include "core/MainApp.h"
-#include "core/PoolParticle.h"
 #include "engine/media/Light.h"
-#include "engine/media/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -18,8 +13,6 @@
 namespace Content {
 
 namespace {
-
-using Enumerators::ParticleType;
 
 // A UI object stretched over its parent's whole rectangle.
 engine::GameObject& FullScreen(engine::World& world, std::string name, engine::Transform& parent) {
@@ -43,39 +36,6 @@ engine::GameObject& RootCanvas(engine::World& world, std::string name, engine::T
     engine::GameObject& object = FullScreen(world, std::move(name), parent);
     object.AddComponent<engine::Canvas>();
     return object;
-}
-
-struct EffectKind {
-    ParticleType type;
-    int count;
-    float duration;
-    bool loop;
-};
-
-// Hit and block effects are short bursts; the stun stars turn until they are stopped.
-constexpr EffectKind Effects[] = {
-    {ParticleType::Red, 4, 0.5f, false},
-    {ParticleType::Blue, 4, 0.5f, false},
-    {ParticleType::Yellow, 6, 0.5f, false},
-    {ParticleType::Stars, 1, 1.0f, true},
-};
-
-General::PoolParticle& BuildParticlePool(engine::World& world, engine::Transform& parent) {
-    engine::GameObject& poolObject = world.CreateGameObject("[PoolParticle]", &parent);
-    General::PoolParticle& pool = poolObject.AddComponent<General::PoolParticle>();
-    std::vector<engine::Ref<General::ParticleItem>> items;
-    for (const EffectKind& kind : Effects) {
-        for (int i = 1; i <= kind.count; ++i) {
-            engine::GameObject& effect =
-                world.CreateGameObject(fmt::format("Particle{}{}", Enumerators::NameOf(kind.type), i), &poolObject.transform());
-            auto& system = effect.AddComponent<engine::ParticleSystem>(kind.duration, kind.loop);
-            auto& item = effect.AddComponent<General::ParticleItem>();
-            item.SetFields({&pool, &system, kind.type});
-            items.emplace_back(&item);
-        }
-    }
-    pool.SetParticleItems(std::move(items));
-    return pool;
 }
 
 } // namespace
@@ -102,7 +62,7 @@ General::MainApp& BuildMainApp(engine::World& world) {
     light.AddComponent<engine::Light>(engine::LightType::Directional);
     light.transform().SetEulerAngles({50.0f, 227.0f, 0.0f});
 
-    General::PoolParticle& pool = BuildParticlePool(world, root.transform());
+    General::PoolParticle& pool = BuildParticlePool(world, &root.transform());
 
     app.SetSceneReferences({
         .foldingScreen = &foldingScreen,

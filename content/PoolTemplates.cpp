@@ -14,7 +14,6 @@
 #include "engine/resources/ResourceCatalogue.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
 namespace Content {
@@ -40,8 +39,9 @@ void RegisterShape(engine::ResourceCatalogue& catalogue, NamePrefabAddressable k
 }
 
 engine::GameObject& BuildMessage(engine::World& world, engine::Transform* parent) {
+    // A label placed in the world: no canvas, since the engine's canvases cover the screen
+    // and would pull the object onto it.
     engine::GameObject& root = world.CreateGameObject(KeyOf(NamePrefabAddressable::Message), parent);
-    root.AddComponent<engine::Canvas>();
     engine::GameObject& label = world.CreateGameObject("Text", &root.transform());
     engine::Text& text = label.AddComponent<engine::Text>();
     text.SetFontSize(36);
@@ -57,11 +57,12 @@ struct EffectKind {
     bool loop;
 };
 
+// Hit, block and tap effects are short bursts; the stun stars turn until they are stopped.
 constexpr EffectKind kEffects[] = {
-    {ParticleType::Red, 4, 1.0f, false},
-    {ParticleType::Blue, 4, 1.0f, false},
+    {ParticleType::Red, 4, 0.5f, false},
+    {ParticleType::Blue, 4, 0.5f, false},
     {ParticleType::Yellow, 6, 0.5f, false},
-    {ParticleType::Stars, 2, 1.0f, true},
+    {ParticleType::Stars, 1, 1.0f, true},
 };
 
 } // namespace
@@ -80,13 +81,13 @@ void RegisterPoolTemplates(engine::ResourceCatalogue& catalogue) {
 
 General::PoolParticle& BuildParticlePool(engine::World& world, engine::Transform* parent) {
     engine::World::ActivationBatch batch(world);
-    engine::GameObject& root = world.CreateGameObject("PoolParticle", parent);
+    engine::GameObject& root = world.CreateGameObject("[PoolParticle]", parent);
     General::PoolParticle& pool = root.AddComponent<General::PoolParticle>();
     std::vector<engine::Ref<General::ParticleItem>> items;
     for (const EffectKind& kind : kEffects) {
         for (int i = 0; i < kind.count; ++i) {
             engine::GameObject& effect = world.CreateGameObject(
-                "Particle" + std::string(Enumerators::NameOf(kind.type)) + " " + std::to_string(i + 1), &root.transform());
+                "Particle" + std::string(Enumerators::NameOf(kind.type)) + std::to_string(i + 1), &root.transform());
             auto& system = effect.AddComponent<engine::ParticleSystem>(kind.duration, kind.loop);
             auto& item = effect.AddComponent<General::ParticleItem>();
             item.SetFields({&pool, &system, kind.type});

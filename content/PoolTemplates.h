@@ -3,14 +3,15 @@
 //
 // RegisterPoolTemplates registers a prefab for each pooled resource key that has content:
 // "Material", "Coin", "Sword", "Shield" (simple shapes with a renderer) and "Message" (a
-// label object: a canvas with a "Text" child). The pools load them as assets and copy them.
+// label object placed in the world, with a "Text" child). The pools load them as assets and
+// copy them.
 //
-// BuildParticlePool builds the game scene's particle pool: an object "PoolParticle" with
-// the PoolParticle component and, as its children, the effects of every ParticleType, each
-// a ParticleSystem with its ParticleItem, all listed as free. Counts per type: Red 4 and
-// Blue 4 (the fighters' damage and block effects, away for 1 s each), Yellow 6 (the taps
-// of the two workbenches' mini game, up to one every 0.2 s, each away for 0.5 s), Stars 2
-// (the opponent's stun effect, kept for good).
+// BuildParticlePool builds the game scene's particle pool: an object "[PoolParticle]" with
+// the PoolParticle component and, as its children, the effects of every ParticleType
+// ("ParticleRed1"...), each a ParticleSystem with its ParticleItem, all listed as free.
+// Counts per type: Red 4 and Blue 4 (the fighters' damage and block effects, away for 1 s
+// each), Yellow 6 (the taps of the two workbenches' mini game, up to one every 0.2 s, each
+// away for 0.5 s), Stars 1 (the stun effect that the one arena opponent keeps for good).
 
 #include "core/PoolParticle.h"
 
