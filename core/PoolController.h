@@ -25,10 +25,14 @@
 // key's queue and puts it under its row's section.
 //
 // A wrapper that cannot be constructed logs "[PoolController]:Type is incorrect<Class>" for
-// each object and is not queued. A row whose class is not a pooled class ends its filling
-// with an error (logged as an unobserved task error); that pool never fills.
+// each object and is not queued (the object stays, inactive, in its section). A row whose
+// class is not a pooled class, or whose key has no template, ends its filling with an error
+// (logged as an unobserved task error); that pool never fills, and neither does IsInit.
+// Init without a PoolData asset is a NullReferenceException.
 //
-// ResetAll releases every free item's object, forgets the pools and destroys the sections;
+// ResetAll releases every free item's object (copies the resource system does not track are
+// destroyed), forgets the pools and destroys the sections; an item returned afterwards logs
+// "[PoolController]: No such pool" and stays where it is.
 // Dispose also destroys "[Pool]" and forgets the asset. The fillings run as routines bound
 // to "[Pool]", so they end with it; templates that arrive for a pool that no longer exists
 // are dropped. The controller must outlive the frame loop's tasks (the gameplay manager owns

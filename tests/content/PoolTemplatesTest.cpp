@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "content/Content.h"
 #include "content/PoolTemplates.h"
+#include "data/ConfigurationAssetKeys.h"
+#include "data/PoolData.h"
 #include "engine/media/Renderer.h"
 #include "engine/resources/ResourceCatalogue.h"
 #include "engine/scene/GameObject.h"
@@ -84,6 +88,27 @@ TEST_F(PoolTemplatesTest, TheParticlePoolListsEffectsOfEveryTypeOwnedByIt) {
     ASSERT_TRUE(stars);
     stars->Play();
     EXPECT_TRUE(stars->GetComponent<engine::ParticleSystem>()->isPlaying());
+}
+
+// The game's registration brings a template for every key of the game's pool rows.
+class GamePoolContentTest : public testsupport::EngineTest {};
+
+TEST_F(GamePoolContentTest, EveryPoolRowOfTheGameHasItsTemplate) {
+    Content::RegisterAll(engine());
+    engine::ResourceCatalogue& catalogue = engine::ResourceCatalogue::Current();
+    catalogue.SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
+    catalogue.SetCompletionFrames(0);
+    auto request = catalogue.LoadAssetAsync<Data::PoolData>(std::string(Data::AssetKeys::PoolData));
+    const std::shared_ptr<Data::PoolData>& pools = request->Result();
+    ASSERT_TRUE(pools);
+    ASSERT_FALSE(pools->PoolObjs.empty());
+    for (const Data::PoolObj& row : pools->PoolObjs) {
+        const std::string key = Enumerators::ToString(row.NamePrefab);
+        SCOPED_TRACE(key);
+        const auto location = catalogue.Locate(key);
+        ASSERT_TRUE(location.has_value());
+        EXPECT_EQ(location->kind, engine::ResourceKind::Prefab);
+    }
 }
 
 } // namespace
