@@ -89,7 +89,11 @@ private:
 
     template <class T>
     static bool IsOf(const General::PoolItem& item) {
-        return dynamic_cast<const T*>(&item) != nullptr;
+        if constexpr (std::is_same_v<T, General::PoolItem>) {
+            return true;
+        } else {
+            return dynamic_cast<const T*>(&item) != nullptr;
+        }
     }
 
     std::shared_ptr<General::PoolItem> Take(Enumerators::NamePrefabAddressable namePrefab, TypeTest isWanted,
