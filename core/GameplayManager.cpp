@@ -3,6 +3,7 @@
 #include "core/AnimatorController.h"
 #include "core/GameClient.h"
 #include "core/MainApp.h"
+#include "core/PoolController.h"
 #include "core/SoundController.h"
 #include "core/TaskManager.h"
 #include "data/GameData.h"
@@ -19,6 +20,7 @@ std::vector<ControllerFactory> GameplayManager::GameTable() {
     // In this order: tutorial, pool, level, player, NPC, camera, joystick, animator, sound,
     // battle. Rows join as their controllers are built.
     return {
+        [] { return std::make_unique<Controller::PoolController>(); },
         [] { return std::make_unique<Controller::AnimatorController>(); },
         [] { return std::make_unique<Controller::SoundController>(); },
     };

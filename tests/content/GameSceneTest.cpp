@@ -104,12 +104,15 @@ TEST_F(GameSceneTest, TheParticlePoolListsEffectsOfEveryType) {
         << "three per workbench";
 }
 
-// The game's own services start in order. Until the tutorial controller exists, the gameplay
-// manager's start-up stops at the tutorial check: the error is logged and the start screen
-// and the black folding screen stay, as a failed start-up should leave them.
-TEST_F(GameSceneTest, StartUpRunsTheGameServicesInOrderAndStopsVisiblyWhenOneFails) {
+// The game's own services start in order. Until the storage goods' pooled classes exist, the
+// pool rows that name them cannot fill: the errors are logged, the gameplay manager keeps
+// waiting for the pool controller, and the start screen and the black folding screen stay,
+// as a start-up that cannot finish should leave them.
+TEST_F(GameSceneTest, StartUpRunsTheGameServicesInOrderAndStopsVisiblyWhenOneCannotFinish) {
     RunUntil([this] { return !Errors().empty(); });
-    EXPECT_THAT(Errors(), ::testing::ElementsAre("There is no controller of type Managers.Interfaces.ITutorialCheck"));
+    RunFrames(30);
+    EXPECT_THAT(Errors(), ::testing::Each(::testing::StartsWith("[PoolController]: No pooled class is named General.")));
+    EXPECT_THAT(Errors(), ::testing::Contains(::testing::HasSubstr("General.ReceptacleObject")));
 
     auto& data = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>();
     EXPECT_NE(dynamic_cast<Managers::GameDataManager*>(&data), nullptr);
