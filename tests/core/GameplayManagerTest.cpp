@@ -314,6 +314,35 @@ TEST_F(GameplayManagerTest, AppStartHidesThePopupsAndTheNextSquareRequestFades) 
     EXPECT_THAT(Take(), ElementsAreArray(kSquareCompletion));
 }
 
+TEST_F(GameplayManagerTest, UnknownAndOtherValuesAreOnlyRecorded) {
+    for (const AppState state : {AppState::Unknown, static_cast<AppState>(7), static_cast<AppState>(-1)}) {
+        SCOPED_TRACE(Enumerators::ToString(state));
+        BootToSquare();
+        RunFrames(1); // the fold-out hides the screen at its first pass
+        ASSERT_FALSE(FoldingScreen().activeSelf());
+        Gameplay().ChangeAppState(state);
+        EXPECT_EQ(Gameplay().CurrentState(), state);
+        RunSeconds(kDelayBeforeTransition + 0.2f);
+        EXPECT_THAT(Take(), ElementsAre()) << "no popup hidden, no completion";
+        EXPECT_FALSE(FoldingScreen().activeSelf()) << "no fade";
+        ResetEngine();
+        SetUp();
+        steps.clear();
+    }
+}
+
+TEST_F(GameplayManagerTest, AfterAnUnknownRequestTheNextSquareRequestRunsWithoutFadeOrCurtain) {
+    BootToSquare();
+    Gameplay().ChangeAppState(AppState::InGameArena);
+    RunSeconds(kDelayBeforeTransition + 0.1f);
+    Take();
+    Gameplay().ChangeAppState(AppState::Unknown);
+    Gameplay().ChangeAppState(AppState::InGameSquare);
+    EXPECT_THAT(Take(), ElementsAre()) << "the recorded state is no longer the arena: no curtain";
+    RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAreArray(kSquareCompletion)) << "an empty folding sequence, as at start-up";
+}
+
 TEST_F(GameplayManagerTest, RefreshResetsEveryControllerThenTheUIAndLeavesTheGameRunning) {
     Boot({[] { return std::make_unique<WaitingController>("a", 0); }, [] { return std::make_unique<RolesController>(); }});
     RunUntil([&] { return Contains("fighter off"); });
