@@ -28,8 +28,10 @@ GameObject& Build(const PrefabBuilder& builder, World& world, Transform* parent)
 
 // A usable parent: alive and not about to be destroyed.
 Transform* Usable(const Ref<Transform>& ref) {
+    // A parent is usable when neither it nor any object above it is going away.
     Transform* t = ref.Get();
-    if (t == nullptr || t->gameObject().destroyQueued()) return nullptr;
+    for (const Transform* up = t; up != nullptr; up = up->parent())
+        if (up->gameObject().destroyQueued() || up->gameObject().destroying()) return nullptr;
     return t;
 }
 
