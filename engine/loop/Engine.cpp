@@ -204,8 +204,8 @@ void SceneManager::ActivateNow(int buildIndex) {
     auto it = _scenes.find(buildIndex);
     if (it == _scenes.end()) throw ArgumentOutOfRangeException("buildIndex");
     World& world = _engine.world();
-    // Every scene object not kept across loads goes, with its callbacks.
-    // Scenes are gathered first: destroying one deletes roots a walk of the roots would visit.
+    // Every scene object not kept across loads goes, with its callbacks. The scenes are
+    // gathered first: destroying one deletes roots that a walk of the roots would still visit.
     std::vector<int> scenes;
     for (GameObject* root : world.RootObjects())
         if (const int scene = root->scene();

@@ -26,9 +26,8 @@ GameObject& Build(const PrefabBuilder& builder, World& world, Transform* parent)
     return *root;
 }
 
-// A usable parent: alive and not about to be destroyed.
+// A usable parent: alive, and neither it nor any object above it about to be destroyed.
 Transform* Usable(const Ref<Transform>& ref) {
-    // A parent is usable when neither it nor any object above it is going away.
     Transform* t = ref.Get();
     for (const Transform* up = t; up != nullptr; up = up->parent())
         if (up->gameObject().destroyQueued() || up->gameObject().destroying()) return nullptr;
