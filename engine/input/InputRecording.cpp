@@ -58,8 +58,10 @@ InputFrame ParseFrame(const std::vector<std::string_view>& f, std::size_t lineNu
         Fail(lineNumber, fmt::format("pressed must be 0 or 1, not '{}'", f[2]));
     const int count = ParseInt(f[3], lineNumber);
     if (count < 0) Fail(lineNumber, "negative touch count");
-    if (f.size() != 4 + 4 * static_cast<std::size_t>(count))
-        Fail(lineNumber, fmt::format("{} touches need {} values, found {}", count, 4 + 4 * count, f.size()));
+    // Counted in size_t: a damaged file may give any int.
+    const std::size_t needed = 4 + 4 * static_cast<std::size_t>(count);
+    if (f.size() != needed)
+        Fail(lineNumber, fmt::format("{} touches need {} values, found {}", count, needed, f.size()));
     frame.touches.reserve(static_cast<std::size_t>(count));
     for (std::size_t i = 4; i < f.size(); i += 4) {
         Touch t;

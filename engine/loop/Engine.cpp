@@ -1,6 +1,8 @@
 #include "engine/loop/Engine.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -202,9 +204,14 @@ void SceneManager::ActivateNow(int buildIndex) {
     auto it = _scenes.find(buildIndex);
     if (it == _scenes.end()) throw ArgumentOutOfRangeException("buildIndex");
     World& world = _engine.world();
-    // Every scene object not kept across loads goes, with its callbacks.
+    // Every scene object not kept across loads goes, with its callbacks. The scenes are
+    // gathered first: destroying one deletes roots that a walk of the roots would still visit.
+    std::vector<int> scenes;
     for (GameObject* root : world.RootObjects())
-        if (root->scene() != GameObject::kDontDestroyOnLoadScene) world.DestroyScene(root->scene());
+        if (const int scene = root->scene();
+            scene != GameObject::kDontDestroyOnLoadScene && std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
+            scenes.push_back(scene);
+    for (int scene : scenes) world.DestroyScene(scene);
     _active = buildIndex;
     world.SetActiveScene(buildIndex);
     it->second.builder(_engine);

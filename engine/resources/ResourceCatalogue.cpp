@@ -26,10 +26,11 @@ GameObject& Build(const PrefabBuilder& builder, World& world, Transform* parent)
     return *root;
 }
 
-// A usable parent: alive and not about to be destroyed.
+// A usable parent: alive, and neither it nor any object above it about to be destroyed.
 Transform* Usable(const Ref<Transform>& ref) {
     Transform* t = ref.Get();
-    if (t == nullptr || t->gameObject().destroyQueued()) return nullptr;
+    for (const Transform* up = t; up != nullptr; up = up->parent())
+        if (up->gameObject().destroyQueued() || up->gameObject().destroying()) return nullptr;
     return t;
 }
 

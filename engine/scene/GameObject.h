@@ -44,6 +44,8 @@ public:
     static constexpr int kDontDestroyOnLoadScene = -1;
     int scene() const noexcept;
     bool destroyQueued() const noexcept { return _destroyQueued; }
+    // Taken by a destroy that is running its callbacks (end of frame).
+    bool destroying() const noexcept { return _destroying; }
 
     // Adds a component constructed from the arguments. On an object active in the
     // hierarchy its Awake and OnEnable run before this returns (unless activation is held

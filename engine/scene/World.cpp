@@ -260,25 +260,31 @@ void World::RemoveComponentNow(Component& c) {
 }
 
 namespace {
-void MarkDestroying(GameObject& object, std::vector<Ref<GameObject>>& out) {
-    out.emplace_back(object);
-    for (Transform* child : object.transform().children()) MarkDestroying(child->gameObject(), out);
+// The objects of the subtree not yet taken by a destroy, parents before children. Objects
+// already taken are walked through: a callback may have parented a live object under one.
+void CollectNotDestroying(GameObject& object, std::vector<Ref<GameObject>>& out) {
+    if (!object.destroying()) out.emplace_back(object);
+    for (Transform* child : object.transform().children()) CollectNotDestroying(child->gameObject(), out);
+}
+
+// A member of a tree being destroyed that a callback moved out of it.
+bool MovedOut(const GameObject& object) {
+    const Transform* parent = object.transform().parent();
+    return parent == nullptr || !parent->gameObject().destroying();
 }
 } // namespace
 
-void World::DestroyNow(GameObject& object) {
-    if (object._destroying) return;
-    std::vector<Ref<GameObject>> tree;
-    MarkDestroying(object, tree);
-    for (auto& ref : tree) ref->_destroying = true;
-    // OnDisable for every enabled component of the tree, then OnDestroy for every awoken one.
-    for (auto& ref : tree) {
+void World::RunDestroyCallbacks(const std::vector<Ref<GameObject>>& batch) {
+    for (const auto& ref : batch)
+        if (GameObject* go = ref.Get()) go->_destroying = true;
+    // OnDisable for every enabled component of the batch, then OnDestroy for every awoken one.
+    for (const auto& ref : batch) {
         if (GameObject* go = ref.Get()) {
             go->_activeInHierarchy = false;
             for (std::size_t i = 0; i < go->_components.size(); ++i) DeactivateComponent(*go->_components[i]);
         }
     }
-    for (auto& ref : tree) {
+    for (const auto& ref : batch) {
         if (GameObject* go = ref.Get()) {
             for (std::size_t i = 0; i < go->_components.size(); ++i) {
                 Component* c = go->_components[i].get();
@@ -286,13 +292,36 @@ void World::DestroyNow(GameObject& object) {
             }
         }
     }
-    if (Ref<GameObject> alive(object); alive) {
-        if (Transform* parent = object.transform().parent()) {
-            auto& siblings = parent->_children;
-            std::erase(siblings, &object.transform());
-            object.transform()._parent = nullptr;
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (object._destroying) return;
+    Ref<GameObject> self(object);
+    // Everything this destroy takes: the tree as it stands, then whatever the callbacks parent
+    // under it (those get their callbacks too). A member the callbacks move out of the tree
+    // has had its OnDestroy and goes as well, with whatever was parented under it.
+    std::vector<Ref<GameObject>> taken;
+    for (;;) {
+        std::vector<Ref<GameObject>> batch;
+        if (self) CollectNotDestroying(object, batch);
+        for (const auto& ref : taken)
+            if (GameObject* go = ref.Get(); go && go != &object && MovedOut(*go)) CollectNotDestroying(*go, batch);
+        if (batch.empty()) break;
+        RunDestroyCallbacks(batch);
+        taken.insert(taken.end(), batch.begin(), batch.end());
+    }
+    std::vector<Ref<GameObject>> roots;
+    if (self) roots.push_back(self);
+    for (const auto& ref : taken)
+        if (GameObject* go = ref.Get(); go && go != &object && MovedOut(*go)) roots.push_back(ref);
+    for (const auto& ref : roots) {
+        GameObject* go = ref.Get();
+        if (go == nullptr) continue;
+        if (Transform* parent = go->transform().parent()) {
+            std::erase(parent->_children, &go->transform());
+            go->transform()._parent = nullptr;
         }
-        DeleteTree(object);
+        DeleteTree(*go);
     }
 }
 
@@ -314,16 +343,26 @@ void World::DeleteTree(GameObject& object) {
     _needsCompaction = true;
 }
 
+std::vector<Ref<GameObject>> World::RootRefs() const {
+    std::vector<Ref<GameObject>> out;
+    for (const auto& o : _objects)
+        if (o && !o->_destroying && o->transform().parent() == nullptr) out.emplace_back(o.get());
+    return out;
+}
+
 void World::DestroyScene(int buildIndex) {
-    for (GameObject* root : RootObjects())
-        if (root->_scene == buildIndex) DestroyNow(*root);
+    // Handles, not pointers: an OnDestroy may move a later root into the tree going now.
+    for (const Ref<GameObject>& ref : RootRefs())
+        if (GameObject* root = ref.Get(); root && root->transform().parent() == nullptr && root->_scene == buildIndex)
+            DestroyNow(*root);
     ProcessDestroyQueue();
 }
 
 void World::DestroyAll() {
     _tearingDown = true;
     for (int pass = 0; pass < 16 && _liveObjects > 0; ++pass) {
-        for (GameObject* root : RootObjects()) DestroyNow(*root);
+        for (const Ref<GameObject>& ref : RootRefs())
+            if (GameObject* root = ref.Get()) DestroyNow(*root);
         ProcessDestroyQueue();
     }
     _objects.clear();

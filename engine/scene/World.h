@@ -107,6 +107,7 @@ private:
     static void LogCaught(const std::exception& e) noexcept;
     static void LogUnknown() noexcept;
 
+    std::vector<Ref<GameObject>> RootRefs() const;
     void Register(std::unique_ptr<GameObject> object);
     void RefreshActivation(GameObject& object);
     void ApplyActivation(GameObject& object, bool parentActive);
@@ -116,7 +117,7 @@ private:
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& c);
     void DestroyNow(GameObject& object);
-    void RunDestroyCallbacks(GameObject& object);
+    void RunDestroyCallbacks(const std::vector<Ref<GameObject>>& batch);
     void DeleteTree(GameObject& object);
     void RemoveComponentNow(Component& c);
     void CloseBatch();

@@ -218,6 +218,7 @@ TEST(InputRecordingTest, MalformedRecordingsNameTheLine) {
         {"gladiator-input 1\ninf 2 0 0\n", "Input recording line 2: 'inf' is not a finite number"},
         {"gladiator-input 1\n1 2 0 1 0 began 3\n", "Input recording line 2: 1 touches need 8 values, found 7"},
         {"gladiator-input 1\n1 2 0 -1\n", "Input recording line 2: negative touch count"},
+        {"gladiator-input 1\n1 2 0 2000000000\n", "Input recording line 2: 2000000000 touches need 8000000004 values, found 4"},
         {"gladiator-input 1\n1 2 0 1 0 tapped 3 4\n", "Input recording line 2: unknown touch phase 'tapped'"},
         {"gladiator-input 1\n1 2 0 1 0.5 began 3 4\n", "Input recording line 2: '0.5' is not an integer"},
     };

@@ -332,6 +332,22 @@ TEST_F(ResourceCatalogueTest, ZeroFramesCompletesInsideTheCall) {
     EXPECT_EQ(catalogue().pendingCount(), 0u);
 }
 
+// A parent whose tree is queued for destruction dies at the end of the frame: an instance
+// placed under it would go with it, so the root holder takes it instead.
+TEST_F(ResourceCatalogueTest, ParentInATreeQueuedForDestructionIsPassedOver) {
+    catalogue().SetCompletionFrames(0);
+    engine::GameObject& holder = world().CreateGameObject("[ParentlessPool]");
+    engine::GameObject& doomed = world().CreateGameObject("Doomed");
+    engine::GameObject& parent = world().CreateGameObject("Parent", &doomed.transform());
+    engine::Destroy(doomed);
+    auto request = catalogue().InstantiateAsync("Sword", engine::Ref<engine::Transform>(&parent.transform()),
+                                                engine::Ref<engine::Transform>(&holder.transform()));
+    ASSERT_TRUE(request->Result());
+    EXPECT_EQ(request->Result()->transform().parent(), &holder.transform());
+    RunFrames(1);
+    EXPECT_TRUE(request->Result()) << "the instance outlives the tree that was going";
+}
+
 TEST_F(ResourceCatalogueTest, ThrowingSubscriberIsLoggedAndTheRequestStillCompletes) {
     auto request = catalogue().LoadAssetAsync<Balance>("Balance");
     request->Completed += [] { throw std::runtime_error("continuation failed"); };
