@@ -19,6 +19,7 @@
 #include "engine/task/Tasks.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
+#include "support/PrefabBuilders.h"
 
 namespace {
 
@@ -155,15 +156,6 @@ public:
     }
 };
 
-template <class V>
-engine::PrefabBuilder PageBuilder(const char* name) {
-    return [name](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
-        auto& go = engine::CreateUIObject(w, name, parent);
-        go.AddComponent<V>();
-        return go;
-    };
-}
-
 class GameplayManagerTest : public testsupport::EngineTest {
 protected:
     std::vector<std::string> steps;
@@ -173,8 +165,8 @@ protected:
         auto& catalogue = engine::ResourceCatalogue::Current();
         catalogue.SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
         Content::RegisterAll(engine());
-        catalogue.RegisterPrefab("GmArenaPage", PageBuilder<PageView<Managers::Interfaces::IArenaPage, 0>>("arena page"));
-        catalogue.RegisterPrefab("GmSquarePage", PageBuilder<PageView<Managers::Interfaces::ISquarePage, 1>>("square page"));
+        catalogue.RegisterPrefab("GmArenaPage", testsupport::UIComponentPrefab<PageView<Managers::Interfaces::IArenaPage, 0>>("arena page"));
+        catalogue.RegisterPrefab("GmSquarePage", testsupport::UIComponentPrefab<PageView<Managers::Interfaces::ISquarePage, 1>>("square page"));
         if (!catalogue.Contains("FoldingScreenArena"))
             catalogue.RegisterPrefab("FoldingScreenArena", [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
                 auto& go = engine::CreateUIObject(w, "curtain", parent);

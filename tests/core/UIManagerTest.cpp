@@ -7,6 +7,7 @@
 #include "core/UIManager.h"
 #include "engine/loop/Engine.h"
 #include "support/EngineFixture.h"
+#include "support/PrefabBuilders.h"
 
 namespace {
 
@@ -61,15 +62,6 @@ engine::PrefabBuilder PopupBuilder(std::string label) {
     };
 }
 
-template <class V>
-engine::PrefabBuilder PageBuilder(const char* name) {
-    return [name](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
-        auto& go = engine::CreateUIObject(w, name, parent);
-        go.AddComponent<V>();
-        return go;
-    };
-}
-
 class UIManagerTest : public testsupport::EngineTest {
 protected:
     std::vector<std::string> calls;
@@ -79,8 +71,8 @@ protected:
     void SetUp() override {
         g_calls = &calls;
         auto& catalogue = engine::ResourceCatalogue::Current();
-        catalogue.RegisterPrefab("TestArenaPage", PageBuilder<PageView<0>>("arena page"));
-        catalogue.RegisterPrefab("TestSquarePage", PageBuilder<PageView<1>>("square page"));
+        catalogue.RegisterPrefab("TestArenaPage", testsupport::UIComponentPrefab<PageView<0>>("arena page"));
+        catalogue.RegisterPrefab("TestSquarePage", testsupport::UIComponentPrefab<PageView<1>>("square page"));
         catalogue.RegisterPrefab("Stick", PopupBuilder<BasePopup>("stick"));
         catalogue.RegisterPrefab("ArenaPopup", PopupBuilder<DerivedPopup>("win"));
         catalogue.RegisterPrefab("ArenaPopupLose", PopupBuilder<DerivedPopup>("lose"));
