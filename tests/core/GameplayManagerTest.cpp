@@ -168,11 +168,7 @@ protected:
         catalogue.RegisterPrefab("GmArenaPage", testsupport::UIComponentPrefab<PageView<Managers::Interfaces::IArenaPage, 0>>("arena page"));
         catalogue.RegisterPrefab("GmSquarePage", testsupport::UIComponentPrefab<PageView<Managers::Interfaces::ISquarePage, 1>>("square page"));
         if (!catalogue.Contains("FoldingScreenArena"))
-            catalogue.RegisterPrefab("FoldingScreenArena", [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
-                auto& go = engine::CreateUIObject(w, "curtain", parent);
-                go.AddComponent<Curtain>();
-                return go;
-            });
+            catalogue.RegisterPrefab("FoldingScreenArena", testsupport::UIComponentPrefab<Curtain>("curtain"));
     }
     void TearDown() override {
         EngineTest::TearDown();
