@@ -10,12 +10,12 @@
 #include <string>
 #include <memory>
 
-#include "data/BattleData.h"
-#include "data/CharacteristicData.h"
-#include "data/ColorNPC.h"
-#include "data/ConfigurationAssetKeys.h"
-#include "data/GameDataManager.h"
-#include "data/ProductCharacteristicsData.h"
+#include "data/assets/BattleData.h"
+#include "data/assets/CharacteristicData.h"
+#include "data/assets/ColorNPC.h"
+#include "data/assets/ConfigurationAssetKeys.h"
+#include "core/services/GameDataManager.h"
+#include "data/assets/ProductCharacteristicsData.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/resources/ResourceCatalogue.h"

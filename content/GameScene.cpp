@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/PoolTemplates.h"
-#include "core/MainApp.h"
+#include "core/app/MainApp.h"
 #include "engine/media/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/MessagePopupView.h"
+#include "core/ui/MessagePopupView.h"
 #include "engine/base/Color.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

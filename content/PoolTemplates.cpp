@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/Enumerators.h"
+#include "core/common/Enumerators.h"
 #include "engine/media/Material.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderer.h"

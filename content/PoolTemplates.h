@@ -13,7 +13,7 @@
 // each), Yellow 6 (the taps of the two workbenches' mini game, up to one every 0.2 s, each
 // away for 0.5 s), Stars 1 (the stun effect that the one arena opponent keeps for good).
 
-#include "core/PoolParticle.h"
+#include "core/pools/PoolParticle.h"
 
 namespace engine {
 class ResourceCatalogue;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "content/AnimatorDefinitions.h"
-#include "core/AnimationAction.h"
-#include "core/AnimatorCustom.h"
-#include "core/Enumerators.h"
+#include "core/anim/AnimationAction.h"
+#include "core/anim/AnimatorCustom.h"
+#include "core/common/Enumerators.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"

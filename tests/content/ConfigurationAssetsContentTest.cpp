@@ -11,17 +11,17 @@
 #include <set>
 #include <string>
 
-#include "core/Enumerators.h"
-#include "data/BattleData.h"
-#include "data/CharacteristicData.h"
-#include "data/ColorNPC.h"
-#include "data/ConfigurationAssetKeys.h"
-#include "data/EquipmentCharacteristicsData.h"
-#include "data/GameData.h"
-#include "data/GymBalanceData.h"
-#include "data/PoolData.h"
-#include "data/ProductCharacteristicsData.h"
-#include "data/UIData.h"
+#include "core/common/Enumerators.h"
+#include "data/assets/BattleData.h"
+#include "data/assets/CharacteristicData.h"
+#include "data/assets/ColorNPC.h"
+#include "data/assets/ConfigurationAssetKeys.h"
+#include "data/assets/EquipmentCharacteristicsData.h"
+#include "data/assets/GameData.h"
+#include "data/assets/GymBalanceData.h"
+#include "data/assets/PoolData.h"
+#include "data/assets/ProductCharacteristicsData.h"
+#include "data/assets/UIData.h"
 #include "engine/resources/ResourceCatalogue.h"
 #include "support/EngineFixture.h"
 

@@ -8,15 +8,15 @@
 
 #include "content/Content.h"
 #include "content/GameScene.h"
-#include "core/Enumerators.h"
-#include "core/GameClient.h"
-#include "core/GameplayManager.h"
-#include "core/IUIManager.h"
-#include "core/MainApp.h"
-#include "core/PoolParticle.h"
-#include "core/UIManager.h"
-#include "data/GameData.h"
-#include "data/GameDataManager.h"
+#include "core/common/Enumerators.h"
+#include "core/services/GameClient.h"
+#include "core/services/GameplayManager.h"
+#include "core/services/IUIManager.h"
+#include "core/app/MainApp.h"
+#include "core/pools/PoolParticle.h"
+#include "core/services/UIManager.h"
+#include "data/assets/GameData.h"
+#include "core/services/GameDataManager.h"
 #include "engine/media/Light.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -25,7 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
-#include "tests/core/MainAppTestSupport.h"
+#include "tests/core/app/MainAppTestSupport.h"
 
 namespace {
 

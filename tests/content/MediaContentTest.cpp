@@ -5,9 +5,9 @@
 
 #include "content/Content.h"
 #include "content/MediaContent.h"
-#include "core/Enumerators.h"
-#include "core/MessagePopupView.h"
-#include "core/ResourceLoader.h"
+#include "core/common/Enumerators.h"
+#include "core/ui/MessagePopupView.h"
+#include "core/resources/ResourceLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

@@ -8,8 +8,8 @@
 
 #include "content/Content.h"
 #include "content/PoolTemplates.h"
-#include "data/ConfigurationAssetKeys.h"
-#include "data/PoolData.h"
+#include "data/assets/ConfigurationAssetKeys.h"
+#include "data/assets/PoolData.h"
 #include "engine/media/Renderer.h"
 #include "engine/resources/ResourceCatalogue.h"
 #include "engine/scene/GameObject.h"

@@ -1,0 +1,26 @@
+#include "core/audio/SoundController.h"
+
+namespace Managers::Controller {
+
+void SoundController::RegistrationInController(Enumerators::SoundType type, Interfaces::ISoundCustom& sound) {
+    _sounds[type].emplace_back(sound);
+}
+
+void SoundController::SetVolume(float volumePower) {
+    for (const auto& [type, sounds] : _sounds) {
+        // A sound may register more sounds while it is scaled; walk a copy.
+        const auto snapshot = sounds;
+        for (const auto& entry : snapshot)
+            if (Interfaces::ISoundCustom* sound = entry.Get()) sound->SetVolume(volumePower);
+    }
+}
+
+std::vector<Interfaces::ISoundCustom*> SoundController::Sounds(Enumerators::SoundType type) const {
+    std::vector<Interfaces::ISoundCustom*> out;
+    if (const auto it = _sounds.find(type); it != _sounds.end())
+        for (const auto& entry : it->second)
+            if (Interfaces::ISoundCustom* sound = entry.Get()) out.push_back(sound);
+    return out;
+}
+
+} // namespace Managers::Controller

@@ -1,0 +1,233 @@
+#pragma once
+// GameDataManager: the first service of the game. It loads the ten configuration assets by
+// key at start-up, hands eight of them out by type, builds the runtime record of every data
+// client from a constant half and a saved half when the client registers, and writes the
+// saved half of every registered record back to its file whenever it is asked to save.
+//
+// Save files: the persistent data directory, "/", and the saved half's save name
+// ("PlayerDataJson", "NPCDataJson", "LevelDataJson", "TutorialDataJson"), no extension, one
+// compact JSON object each. A file is read only when the persistent integer "savesVersion"
+// is 2; a save sets it to 2 after every file was written.
+//
+// A save file that cannot be used (it cannot be read, is not valid JSON for its record, or
+// holds a value the game cannot run with, such as a negative opponent index or an unknown
+// tutorial step) never stops the game: it is moved aside to "<file>.corrupt" and that
+// record starts from its new-game half.
+//
+// Console output: read and write failures print "[GameDataManager] - LoadJson: <message>"
+// and "[GameDataManager] - SaveJson: <message>" on standard output.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/services/IService.h"
+#include "data/assets/CharacteristicData.h"
+#include "data/model/DataModel.h"
+#include "engine/base/TypeName.h"
+#include "engine/storage/Json.h"
+#include "engine/task/Task.h"
+
+namespace Managers {
+
+// What registration needs to know about a saved-half type, taken from its traits.
+struct SavedHalfType {
+    std::type_index type;
+    std::string typeName;
+    std::optional<std::string> sectionName; // DataName<Half>::Name(); none when the type has no DataName
+    std::shared_ptr<Data::SimpleData> (*parse)(std::string_view text);
+    std::string (*findValueOutOfRange)(const Data::SimpleData& half); // empty when every value is usable
+};
+
+// What registration needs to know about a runtime record type, taken from its DataInfo.
+struct RecordType {
+    std::string typeName;
+    std::type_index scriptableType;
+    SavedHalfType json;
+    std::shared_ptr<Managers::Interfaces::IData> (*construct)(const std::shared_ptr<Data::SimpleData>& json,
+                                                              const std::shared_ptr<Data::SimpleData>& scriptable);
+};
+
+namespace Detail {
+
+// Logs the missing-DataInfo message for the record type and throws NullReferenceException.
+[[noreturn]] void MissingDataInfo(const std::string& recordTypeName);
+
+template <class Half>
+SavedHalfType SavedHalfTypeOf() {
+    static_assert(std::is_base_of_v<Data::SimpleData, Half>, "a saved half derives from Data::SimpleData");
+    std::optional<std::string> section;
+    if constexpr (Data::HasDataName<Half>) section = Data::DataName<Half>::Name();
+    return SavedHalfType{
+        typeid(Half), engine::FullTypeName<Half>(), std::move(section),
+        [](std::string_view text) -> std::shared_ptr<Data::SimpleData> {
+            return std::make_shared<Half>(engine::Deserialize<Half>(text));
+        },
+        [](const Data::SimpleData& half) -> std::string {
+            if constexpr (requires(const Half& h) {
+                              { h.FindValueOutOfRange() } -> std::convertible_to<std::string>;
+                          }) {
+                return static_cast<const Half&>(half).FindValueOutOfRange();
+            } else {
+                return {};
+            }
+        }};
+}
+
+template <class Record>
+RecordType RecordTypeOf() {
+    using Info = Data::DataInfo<Record>;
+    static_assert(std::is_base_of_v<Managers::Interfaces::IData, Record>, "a record implements IData");
+    static_assert(std::is_constructible_v<Record, const std::shared_ptr<Data::SimpleData>&,
+                                          const std::shared_ptr<Data::SimpleData>&>,
+                  "a record is constructed from its saved half and its constant half");
+    return RecordType{engine::FullTypeName<Record>(), typeid(typename Info::Scriptable),
+                      SavedHalfTypeOf<typename Info::Json>(),
+                      [](const std::shared_ptr<Data::SimpleData>& json, const std::shared_ptr<Data::SimpleData>& scriptable)
+                          -> std::shared_ptr<Managers::Interfaces::IData> {
+                          return std::make_shared<Record>(json, scriptable);
+                      }};
+}
+
+} // namespace Detail
+
+} // namespace Managers
+
+namespace Managers::Interfaces {
+
+class IGameDataManager {
+public:
+    virtual ~IGameDataManager() = default;
+
+    // The first configuration asset, in load order, that is a T (or of a type derived from
+    // T); nothing when none is. The two holder assets are never handed out.
+    template <class T>
+    std::shared_ptr<T> GetDataScriptable() {
+        static_assert(std::is_base_of_v<Data::ConfigurationAsset, T>, "configuration assets derive from ConfigurationAsset");
+        return std::static_pointer_cast<T>(FindDataScriptable(typeid(T), [](const Data::ConfigurationAsset& asset) {
+            if constexpr (std::is_same_v<T, Data::ConfigurationAsset>) {
+                return true;
+            } else {
+                return dynamic_cast<const T*>(&asset) != nullptr;
+            }
+        }));
+    }
+
+    // Registers `client` for saving and returns its new record of type T. The client must
+    // outlive the manager's saves (the controllers live for the whole run).
+    template <class T>
+    std::shared_ptr<T> Registration(IDataClient& client) {
+        if constexpr (!Data::HasDataInfo<T>) {
+            Managers::Detail::MissingDataInfo(engine::FullTypeName<T>());
+        } else {
+            return std::static_pointer_cast<T>(RegisterRecord(client, Managers::Detail::RecordTypeOf<T>()));
+        }
+    }
+
+    // Writes every registered record, in registration order, then sets the version mark.
+    virtual void SaveDataClients() = 0;
+
+protected:
+    using AssetTest = bool (*)(const Data::ConfigurationAsset&);
+    virtual std::shared_ptr<Data::ConfigurationAsset> FindDataScriptable(std::type_index type, AssetTest isInstance) = 0;
+    virtual std::shared_ptr<IData> RegisterRecord(IDataClient& client, const RecordType& type) = 0;
+};
+
+} // namespace Managers::Interfaces
+
+namespace Managers {
+
+class GameDataManager final : public Interfaces::IService, public Interfaces::IGameDataManager {
+public:
+    // The name of the persistent integer that marks the save files as complete.
+    static constexpr std::string_view SavesVersionKey = "savesVersion";
+    // The mark's value once every file of a save was written.
+    static constexpr int SavesVersion = 2;
+    // Appended to a save file that cannot be used, when it is moved aside.
+    static constexpr std::string_view CorruptSuffix = ".corrupt";
+
+    // Sets nothing: all the work happens in Init.
+    GameDataManager() = default;
+
+    // Loads the ten configuration assets by key, one after the other, in this order:
+    // CharacteristicDataStanding and CharacteristicDataStarting (kept apart), then
+    // ProductCharacteristics, EquipmentCharacteristicsData, GameData, UIData, PoolData,
+    // BattleData, GymBalanceData and ColorNPC (handed out by type, in this order). A key the
+    // resources do not know leaves an empty entry, silently; an error of a load ends Init
+    // with that error.
+    engine::task::Task<> Init() override;
+
+    // Does nothing: the assets and the client table live as long as the process.
+    void Dispose() override {}
+
+    void SaveDataClients() override;
+
+    // The persistent data directory exactly as the platform reports it (no separator at its
+    // end); file sections ("/PlayerDataJson") are appended to it.
+    static std::string pathData();
+    // True when the persistent integer "savesVersion" is 2 (an absent key reads as 0).
+    static bool useOldData();
+
+    // The file named by T's DataName read into a new T, or nothing when there is no file.
+    // No version test and no new-game default: for the designers' import tables. A type
+    // without DataName logs the LoadJson message and is a NullReferenceException; a read or
+    // parse error prints the LoadJson console line and is thrown again.
+    template <class T>
+    static std::shared_ptr<T> LoadJsonOrNull();
+
+private:
+    std::shared_ptr<Data::ConfigurationAsset> FindDataScriptable(std::type_index type, AssetTest isInstance) override;
+    std::shared_ptr<Interfaces::IData> RegisterRecord(Interfaces::IDataClient& client, const RecordType& type) override;
+
+    // The saved half of a record: from its file when the file exists and the mark is 2,
+    // else the new-game half of the starting holder.
+    std::shared_ptr<Data::SimpleData> LoadJson(const SavedHalfType& typeData);
+    std::shared_ptr<Data::SimpleData> StartingHalf(const SavedHalfType& typeData) const;
+    static void SaveJson(const std::string& json, const std::string& sectionName);
+
+    // Moves an unusable save file aside so that the next save does not destroy it.
+    static void KeepAside(const std::string& path, const std::string& problem);
+
+    void AddDataScriptable(std::shared_ptr<Data::ConfigurationAsset> asset);
+
+    static const std::string& SectionNameOrThrow(const std::optional<std::string>& sectionName,
+                                                 const std::string& typeName);
+    static std::optional<std::string> ReadImportFile(const std::string& sectionName);
+    static void PrintLoadError(const std::exception& error);
+
+    // Start-up state, made by Init.
+    bool _initialised = false;
+    std::shared_ptr<Data::CharacteristicDataStanding> _characteristicDataStanding;
+    std::shared_ptr<Data::CharacteristicDataStarting> _characteristicDataStarting;
+    std::vector<std::shared_ptr<Data::ConfigurationAsset>> _dataScriptable;
+    // Registered clients and their file sections, in registration order.
+    std::vector<std::pair<Interfaces::IDataClient*, std::string>> _clients;
+    // Per asset type, the index in _dataScriptable of its first instance (npos for none);
+    // forgotten whenever the list changes.
+    std::unordered_map<std::type_index, std::size_t> _firstOfType;
+};
+
+template <class T>
+std::shared_ptr<T> GameDataManager::LoadJsonOrNull() {
+    std::optional<std::string> section;
+    if constexpr (Data::HasDataName<T>) section = Data::DataName<T>::Name();
+    const std::string& sectionName = SectionNameOrThrow(section, engine::FullTypeName<T>());
+    const std::optional<std::string> text = ReadImportFile(sectionName);
+    if (!text) return nullptr;
+    try {
+        return std::make_shared<T>(engine::Deserialize<T>(*text));
+    } catch (const std::exception& error) {
+        PrintLoadError(error);
+        throw;
+    }
+}
+
+} // namespace Managers

@@ -1,0 +1,36 @@
+#pragma once
+// IGameplayManager: the service that owns the gameplay controllers and switches the
+// application between its states.
+
+#include <vector>
+
+#include "core/common/Enumerators.h"
+#include "core/services/IController.h"
+#include "core/services/IService.h"
+#include "engine/task/Task.h"
+
+namespace Managers::Interfaces {
+
+class IGameplayManager : public IService {
+public:
+    // The first controller that is a T (or derived from T), or nullptr.
+    template <class T>
+    T* GetController() const {
+        for (IController* controller : Controllers())
+            if (T* typed = dynamic_cast<T*>(controller)) return typed;
+        return nullptr;
+    }
+
+    virtual Enumerators::AppState CurrentState() const = 0;
+    virtual bool IsPause() const = 0;
+    virtual bool EndGame() const = 0;
+    virtual engine::task::Task<> StartGameplay() = 0;
+    virtual void StopGameplay() = 0;
+    virtual void RefreshGameplay() = 0;
+    virtual void ChangeAppState(Enumerators::AppState stateTo) = 0;
+
+    // The controllers in creation order.
+    virtual std::vector<IController*> Controllers() const = 0;
+};
+
+} // namespace Managers::Interfaces

@@ -1,0 +1,42 @@
+#include "core/tools/InternalTools.h"
+
+#include <vector>
+
+#include "engine/base/Random.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+
+namespace Tools {
+
+engine::tween::Sequence InternalTools::ActionDelayed(std::function<void()> callback, float delay) {
+    engine::tween::Sequence sequence = engine::tween::NewSequence();
+    sequence.InsertCallback(delay, std::move(callback));
+    return sequence;
+}
+
+bool InternalTools::IsPointerOverUIObject() {
+    engine::EventSystem* eventSystem = engine::EventSystem::current();
+    if (eventSystem == nullptr) return false;
+    engine::PointerEventData eventData(eventSystem);
+    const glm::vec3 pointer = engine::Input::pointerPosition();
+    eventData.position = glm::vec2(pointer.x, pointer.y);
+    std::vector<engine::RaycastResult> results;
+    eventSystem->RaycastAll(eventData, results);
+    return !results.empty();
+}
+
+std::array<bool, 100> InternalTools::GetProbability(int successRate) {
+    // Above 100 there are not enough distinct entries: the draw would never end.
+    if (successRate < 0 || successRate > 100) throw engine::ArgumentOutOfRangeException("successRate");
+    std::array<bool, 100> table{};
+    int picked = 0;
+    while (picked < successRate) {
+        const int index = engine::Random::Range(0, 100);
+        if (table[static_cast<std::size_t>(index)]) continue;
+        table[static_cast<std::size_t>(index)] = true;
+        ++picked;
+    }
+    return table;
+}
+
+} // namespace Tools
