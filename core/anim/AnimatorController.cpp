@@ -34,11 +34,7 @@ void AnimatorController::SetAnimations(Enumerators::AnimatorUserType type, Enume
 engine::tween::Sequence AnimatorController::AnimatedPopupDisplay(engine::GameObject* /*obj*/) { return {}; }
 
 std::vector<Interfaces::IAnimatorCustom*> AnimatorController::Animators(Enumerators::AnimatorUserType type) const {
-    std::vector<Interfaces::IAnimatorCustom*> out;
-    if (const auto it = _animators.find(type); it != _animators.end())
-        for (const auto& entry : it->second)
-            if (Interfaces::IAnimatorCustom* animator = entry.Get()) out.push_back(animator);
-    return out;
+    return General::LiveEntries(_animators, type);
 }
 
 } // namespace Managers::Controller

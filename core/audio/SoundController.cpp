@@ -16,11 +16,7 @@ void SoundController::SetVolume(float volumePower) {
 }
 
 std::vector<Interfaces::ISoundCustom*> SoundController::Sounds(Enumerators::SoundType type) const {
-    std::vector<Interfaces::ISoundCustom*> out;
-    if (const auto it = _sounds.find(type); it != _sounds.end())
-        for (const auto& entry : it->second)
-            if (Interfaces::ISoundCustom* sound = entry.Get()) out.push_back(sound);
-    return out;
+    return General::LiveEntries(_sounds, type);
 }
 
 } // namespace Managers::Controller

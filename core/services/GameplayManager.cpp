@@ -97,43 +97,33 @@ void GameplayManager::ChangeAppState(AppState stateTo) {
         return;
     }
     // Each request completes for its own target state, when its own sequence ends.
-    if (toArena)
-        folding.OnComplete([this, stateTo] { ArenaCompletion(stateTo); });
-    else
-        folding.OnComplete([this, stateTo] { SquareCompletion(stateTo); });
+    folding.OnComplete([this, stateTo, toArena] { SwitchCompletion(stateTo, toArena); });
     _currentState = stateTo;
 }
 
-void GameplayManager::SquareCompletion(AppState stateTo) {
-    if (auto light = Main().DirectionalLight()) light->SetRotation(engine::math::Euler({50.0f, 227.0f, 0.0f}));
-    UI().HideAllPopups();
-    UI().SetPage<Interfaces::ISquarePage>(false);
-    Controller<Interfaces::IBattleSwitch>().EndBattle();
-    Controller<Interfaces::ILevelSwitch>().ActivationLevelFor(AppState::InGameSquare);
-    Controller<Interfaces::IPlayerSwitch>().ActivationGladiator(stateTo);
-    auto& camera = Controller<Interfaces::ICameraSwitch>();
-    camera.ActivationCameraTrack(false);
-    camera.SetFieldOfView(Game().cameraData().CameraFileOfViewSquare);
-    auto& npc = Controller<Interfaces::INPCSwitch>();
-    npc.SetActionPassant(true);
-    npc.SetActionFighter(false);
-    Main().ActionsFoldingScreen(false, false, 0.0f);
-}
-
-void GameplayManager::ArenaCompletion(AppState stateTo) {
+void GameplayManager::SwitchCompletion(AppState stateTo, bool toArena) {
     // (36, 367, 0) is the same rotation as (36, 7, 0).
-    if (auto light = Main().DirectionalLight()) light->SetRotation(engine::math::Euler({36.0f, 367.0f, 0.0f}));
+    const engine::math::vec3 light = toArena ? engine::math::vec3{36.0f, 367.0f, 0.0f} : engine::math::vec3{50.0f, 227.0f, 0.0f};
+    if (auto directional = Main().DirectionalLight()) directional->SetRotation(engine::math::Euler(light));
     UI().HideAllPopups();
-    UI().SetPage<Interfaces::IArenaPage>(false);
-    Controller<Interfaces::IBattleSwitch>().StartBattle();
-    Controller<Interfaces::ILevelSwitch>().ActivationLevelFor(AppState::InGameArena);
+    if (toArena)
+        UI().SetPage<Interfaces::IArenaPage>(false);
+    else
+        UI().SetPage<Interfaces::ISquarePage>(false);
+    auto& battle = Controller<Interfaces::IBattleSwitch>();
+    if (toArena)
+        battle.StartBattle();
+    else
+        battle.EndBattle();
+    Controller<Interfaces::ILevelSwitch>().ActivationLevelFor(toArena ? AppState::InGameArena : AppState::InGameSquare);
     Controller<Interfaces::IPlayerSwitch>().ActivationGladiator(stateTo);
     auto& camera = Controller<Interfaces::ICameraSwitch>();
-    camera.ActivationCameraTrack(true);
-    camera.SetFieldOfView(Game().cameraData().CameraFileOfViewArena);
+    camera.ActivationCameraTrack(toArena);
+    const auto& cameraData = Game().cameraData();
+    camera.SetFieldOfView(toArena ? cameraData.CameraFileOfViewArena : cameraData.CameraFileOfViewSquare);
     auto& npc = Controller<Interfaces::INPCSwitch>();
-    npc.SetActionPassant(false);
-    npc.SetActionFighter(true);
+    npc.SetActionPassant(!toArena);
+    npc.SetActionFighter(toArena);
     Main().ActionsFoldingScreen(false, false, 0.0f);
 }
 

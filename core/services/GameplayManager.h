@@ -50,8 +50,8 @@ public:
 private:
     engine::task::Task<> FillControllers();
     bool ControllerReadiness() const;
-    void SquareCompletion(Enumerators::AppState stateTo);
-    void ArenaCompletion(Enumerators::AppState stateTo);
+    // Reconfigures the game for the square or the arena once the folding sequence ended.
+    void SwitchCompletion(Enumerators::AppState stateTo, bool toArena);
     void ShowCurtain();
 
     // The first controller of type T; a null-reference error naming T when there is none.

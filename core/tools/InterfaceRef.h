@@ -5,6 +5,8 @@
 // registering code's to keep alive.
 
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -32,5 +34,17 @@ private:
     std::weak_ptr<char> _life;
     bool _tracked = false;
 };
+
+// The live objects of the list that `registry` (a map of lists of handles) holds under
+// `key`, in registration order; none when it holds no list there.
+template <class Map, class Key>
+auto LiveEntries(const Map& registry, const Key& key) {
+    using Target = std::remove_pointer_t<decltype(registry.begin()->second.front().Get())>;
+    std::vector<Target*> out;
+    if (const auto it = registry.find(key); it != registry.end())
+        for (const auto& entry : it->second)
+            if (Target* target = entry.Get()) out.push_back(target);
+    return out;
+}
 
 } // namespace General
