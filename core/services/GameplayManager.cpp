@@ -103,7 +103,8 @@ void GameplayManager::ChangeAppState(AppState stateTo) {
 
 void GameplayManager::SwitchCompletion(AppState stateTo, bool toArena) {
     // (36, 367, 0) is the same rotation as (36, 7, 0).
-    const engine::math::vec3 light = toArena ? engine::math::vec3{36.0f, 367.0f, 0.0f} : engine::math::vec3{50.0f, 227.0f, 0.0f};
+    const engine::math::vec3 light =
+        toArena ? engine::math::vec3{36.0f, 367.0f, 0.0f} : engine::math::vec3{50.0f, 227.0f, 0.0f};
     if (auto directional = Main().DirectionalLight()) directional->SetRotation(engine::math::Euler(light));
     UI().HideAllPopups();
     if (toArena)
