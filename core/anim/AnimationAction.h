@@ -1,7 +1,9 @@
 #pragma once
 // AnimationAction: sits on an object that carries an animator and receives the animation
 // events of its clips. An event calling "AnimationSound" with a SoundName number is passed on
-// to the subscribers of animationEvent (the player's animator wrapper plays the sound).
+// to the subscribers of animationEvent (the player's animator wrapper plays the sound) and
+// counts as handled even without a subscriber; other event names are left to the object's
+// other receivers.
 
 #include <string_view>
 

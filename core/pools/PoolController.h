@@ -1,11 +1,13 @@
 #pragma once
-// PoolController: the gameplay controller that owns the object pools.
+// PoolController: the gameplay controller that owns the object pools. Pooled items are
+// shared_ptrs made only through the registry of pooled classes; a pool's free queue owns its
+// free items, a caller owns the items it took.
 //
 // Init creates the root "[Pool]" with its first section "[ParentlessPool]", takes the
 // PoolData asset and fills one pool per row in the background: the row's template is loaded
 // by the key's name, and when it arrives all of the row's Count objects are copied under the
 // section "[" + NameSection + "]" in that frame and wrapped in the row's pooled class
-// (core/PoolItemRegistry.h; an empty name is PoolItem). Pools fill in the order their
+// (core/pools/PoolItemRegistry.h; an empty name is PoolItem). Pools fill in the order their
 // templates arrive. IsInit becomes true at the first task update stage that finds every
 // row's queue holding exactly its Count (a key in two rows therefore never counts as full),
 // and is never reset.

@@ -5,7 +5,7 @@
 // the PoolItem constructor, which appends "[PoolItem]" to the object's name, keeps the key,
 // fetches the pool controller from the gameplay manager, deactivates the object and keeps
 // it. The pool makes its wrappers through the registry of pooled classes
-// (core/PoolItemRegistry.h), by the class name a PoolData row gives.
+// (core/pools/PoolItemRegistry.h), by the class name a PoolData row gives.
 //
 // Use of an item, in this order: PoolController::GetPoolObj<T>(key); the caller places the
 // object; Activation(args) (args only derived classes read, as a rule empty); derived
@@ -77,7 +77,8 @@ private:
 };
 
 // A floating text: once activated it rises by 0.7 over 1 s while its label fades out, then
-// returns itself to its pool with its label opaque white again.
+// returns itself to its pool with its label opaque white again. One returned early kills its
+// own rise, so it is never queued twice.
 class QuickMessageItem : public PoolItem {
 public:
     // The label is the first text among the object and its children, inactive ones

@@ -2,7 +2,9 @@
 // What the gameplay manager asks of the controllers, pages and popups of the other
 // subsystems when it starts up and switches application states. The manager finds each by
 // type (the first controller, page or popup that implements the interface), so the real
-// classes implement these and tests stand in for them through the same interfaces.
+// classes implement these and tests stand in for them through the same interfaces. A role
+// nobody implements is a null-reference error naming it (logged by the task or tween that
+// ran the step), never a crash.
 
 #include "core/common/Enumerators.h"
 #include "core/services/IUIElement.h"

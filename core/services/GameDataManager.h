@@ -120,8 +120,9 @@ public:
         }));
     }
 
-    // Registers `client` for saving and returns its new record of type T. The client must
-    // outlive the manager's saves (the controllers live for the whole run).
+    // Registers `client` for saving and returns its new record of type T; the client joins
+    // the saves only once its record exists, so a failed registration saves nothing. The
+    // client must outlive the manager's saves (the controllers live for the whole run).
     template <class T>
     std::shared_ptr<T> Registration(IDataClient& client) {
         if constexpr (!Data::HasDataInfo<T>) {

@@ -20,6 +20,9 @@
 //     };
 //     DataName<PlayerDataJson>::Name() == "/PlayerDataJson"
 //
+// A record copies the rows of its constant half (the new-game asset), so playing never
+// changes the asset.
+//
 // A type without these traits compiles; the data manager reports the missing trait at run
 // time, naming the type with its full name (engine::FullTypeName).
 
