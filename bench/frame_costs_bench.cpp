@@ -38,8 +38,33 @@
 #include "CountingAllocator.h"
 #include "NavSquare.h"
 
+namespace benchsupport {
+
+// A component with per-frame work: a point bouncing between two walls. Outside the anonymous
+// namespace, so that the compiler cannot know it has no derived class and the bare loop's
+// calls stay virtual.
+class Ticker : public engine::Component {
+public:
+    explicit Ticker(float speed = 1.0f) : _velocity(speed, 0.5f * speed, 0.0f) {}
+    // Public, so that the bare loop calls the same virtual function the engine calls.
+    void Update() override {
+        _position += _velocity * (1.0f / 60.0f);
+        if (std::fabs(_position.x) > 10.0f) _velocity.x = -_velocity.x;
+        if (std::fabs(_position.y) > 10.0f) _velocity.y = -_velocity.y;
+        ++ticks;
+    }
+    long ticks = 0;
+
+private:
+    glm::vec3 _position{0.0f};
+    glm::vec3 _velocity;
+};
+
+} // namespace benchsupport
+
 namespace {
 
+using benchsupport::Ticker;
 namespace task = engine::task;
 namespace tween = engine::tween;
 
@@ -77,24 +102,6 @@ SideBySideResult SideBySide(benchmark::State& state, const std::function<void()>
 }
 
 // ---- frame cost against a bare loop -----------------------------------------------------
-
-// A component with per-frame work: a point bouncing between two walls.
-class Ticker : public engine::Component {
-public:
-    explicit Ticker(float speed = 1.0f) : _velocity(speed, 0.5f * speed, 0.0f) {}
-    // Public, so that the bare loop calls the same virtual function the engine calls.
-    void Update() override {
-        _position += _velocity * (1.0f / 60.0f);
-        if (std::fabs(_position.x) > 10.0f) _velocity.x = -_velocity.x;
-        if (std::fabs(_position.y) > 10.0f) _velocity.y = -_velocity.y;
-        ++ticks;
-    }
-    long ticks = 0;
-
-private:
-    glm::vec3 _position{0.0f};
-    glm::vec3 _velocity;
-};
 
 std::vector<Ticker*> AddTickers(engine::World& world, int count) {
     std::vector<Ticker*> tickers;
