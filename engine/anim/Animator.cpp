@@ -242,8 +242,7 @@ void Animator::Advance(float dt) {
 void Animator::OnEnable() { Engine::Current().GetModule<AnimationModule>().Add(*this); }
 
 void Animator::OnDisable() {
-    if (Engine* engine = Engine::TryCurrent())
-        if (AnimationModule* module = engine->FindModule<AnimationModule>()) module->Remove(*this);
+    if (AnimationModule* module = Engine::FindCurrentModule<AnimationModule>()) module->Remove(*this);
     for (auto& [id, v] : _values)
         if (v.type == AnimatorParameterType::Trigger) v.value = 0.0;
     _hasState = false;

@@ -80,10 +80,7 @@ void MediaModule::OnShutdown() {
 }
 
 namespace {
-MediaModule* FindMedia() noexcept {
-    Engine* engine = Engine::TryCurrent();
-    return engine ? engine->FindModule<MediaModule>() : nullptr;
-}
+MediaModule* FindMedia() noexcept { return Engine::FindCurrentModule<MediaModule>(); }
 } // namespace
 
 // ---- Light --------------------------------------------------------------------------------

@@ -19,6 +19,9 @@ class Renderer;
 
 class MediaModule final : public EngineModule {
 public:
+    // After the resource requests due this frame, so that what they bring in plays along.
+    static constexpr StageSlot kStages[] = {{FrameStage::EndOfFrame, 100}};
+
     explicit MediaModule(Engine& engine);
     ~MediaModule() override;
 
