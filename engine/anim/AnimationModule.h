@@ -28,6 +28,7 @@ private:
     void Remove(Animator& animator);
 
     std::vector<Ref<Animator>> _animators;
+    std::vector<Ref<Animator>> _advancing; // kept from frame to frame: the stage allocates nothing
 };
 
 } // namespace engine

@@ -43,10 +43,6 @@ private:
     friend class Renderer;
 
     template <class T>
-    static void AddTo(std::vector<Ref<T>>& list, T& item);
-    template <class T>
-    static void RemoveFrom(std::vector<Ref<T>>& list, T& item);
-    template <class T>
     static std::vector<T*> Alive(const std::vector<Ref<T>>& list);
 
     std::vector<Ref<Camera>> _cameras;

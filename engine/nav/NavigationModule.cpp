@@ -22,25 +22,23 @@ void NavigationModule::OnShutdown() {
 }
 
 void NavigationModule::AddSurface(NavMeshSurface& surface) {
-    if (std::none_of(_surfaces.begin(), _surfaces.end(), [&](const auto& r) { return r.Get() == &surface; }))
-        _surfaces.emplace_back(surface);
+    AddOnce(_surfaces, surface);
     BindWaitingAgents();
 }
 
 void NavigationModule::RemoveSurface(NavMeshSurface& surface) {
-    std::erase_if(_surfaces, [&](const Ref<NavMeshSurface>& r) { return !r || r.Get() == &surface; });
+    RemoveAndPrune(_surfaces, surface);
     surface.UnbindAll(*this);
 }
 
 void NavigationModule::AddAgent(NavMeshAgent& agent) {
-    if (std::none_of(_agents.begin(), _agents.end(), [&](const auto& r) { return r.Get() == &agent; }))
-        _agents.emplace_back(agent);
+    AddOnce(_agents, agent);
     TryBind(agent);
 }
 
 void NavigationModule::RemoveAgent(NavMeshAgent& agent) {
     Unbind(agent);
-    std::erase_if(_agents, [&](const Ref<NavMeshAgent>& r) { return !r || r.Get() == &agent; });
+    RemoveAndPrune(_agents, agent);
 }
 
 std::optional<NavigationModule::Placement> NavigationModule::FindPlacement(const glm::vec3& position) {

@@ -34,6 +34,7 @@ private:
 
     std::vector<Ref<EventSystem>> _eventSystems;
     std::vector<Ref<Canvas>> _canvases;
+    std::vector<Ref<Canvas>> _layingOut;
 };
 
 } // namespace engine
