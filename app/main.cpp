@@ -1,10 +1,12 @@
 // The gladiator executable: runs the game headless for a number of frames and reports how
 // far it got.
 //
-//   gladiator [--data-dir DIR] [--frames N] [--seed S] [--platform desktop|android|ios]
-//             [--replay FILE] [--record FILE]
+//   gladiator [--data-dir DIR] [--content-dir DIR] [--frames N] [--seed S]
+//             [--platform desktop|android|ios] [--replay FILE] [--record FILE]
 //
-// It builds an engine, registers the game's content, activates the game scene and runs the
+// It finds the game's content (the folder holding assets/: the given one, else one found
+// from the executable's place, else ./content; engine/resources/ContentFolder.h), builds an
+// engine, registers the game's content, activates the game scene and runs the
 // frames (fewer when the game quits), then quits as the application would (one more frame,
 // in which the game saves). At the end it prints the application state the game
 // reached or, when start-up did not complete, the first error the game logged. The exit
@@ -34,6 +36,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/loop/Engine.h"
+#include "engine/resources/ContentFolder.h"
+#include "engine/resources/ResourceCatalogue.h"
 
 namespace {
 
@@ -53,6 +57,8 @@ private:
 
 struct Options {
     std::filesystem::path dataDir;
+    std::filesystem::path contentDir; // empty: searched for
+    std::filesystem::path executable;
     int frames = 600;
     std::uint64_t seed = 0;
     engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
@@ -82,7 +88,21 @@ private:
     engine::ILogSink* _previous;
 };
 
+// The content folder, or nullopt after printing the folders tried.
+std::optional<std::filesystem::path> LocateContent(const Options& options) {
+    std::error_code error;
+    const std::filesystem::path workingDirectory = std::filesystem::current_path(error);
+    const auto candidates = engine::ContentFolderCandidates(options.contentDir, options.executable, workingDirectory);
+    if (auto found = engine::FindContentFolder(candidates)) return found;
+    std::cerr << "gladiator: " << engine::ContentNotFoundMessage(candidates)
+              << "\ngladiator: point at the content folder with --content-dir DIR\n";
+    return std::nullopt;
+}
+
 int Run(const Options& options) {
+    const std::optional<std::filesystem::path> content = LocateContent(options);
+    if (!content) return 1;
+
     ReportingLogSink log;
     SinkScope logScope(log);
 
@@ -103,6 +123,7 @@ int Run(const Options& options) {
     engine::Input::SetSource(input);
 
     Content::RegisterAll(*engine);
+    engine->GetModule<engine::ResourceCatalogue>().SetAssetRoot(*content / engine::kAssetsFolderName);
     engine->scenes().ActivateNow(Content::GameSceneIndex);
 
     int frames = 0;
@@ -145,6 +166,8 @@ int main(int argc, char** argv) {
     CLI::App app{"gladiator: runs the game headless and reports how far it got"};
     Options options;
     app.add_option("--data-dir", options.dataDir, "persistent data directory (saves, preferences)");
+    app.add_option("--content-dir", options.contentDir,
+                   "the game's content folder, the one holding assets/ (default: found from the executable's place)");
     app.add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber)->capture_default_str();
     app.add_option("--seed", options.seed, "seed of the random source (0: the default seed)");
     const std::map<std::string, engine::RuntimePlatform> platforms = {
@@ -163,6 +186,7 @@ int main(int argc, char** argv) {
         return app.exit(error) == 0 ? 0 : 2;
     }
 
+    options.executable = engine::ExecutablePath(argc > 0 ? argv[0] : nullptr);
     try {
         return Run(options);
     } catch (const std::exception& error) {

@@ -17,33 +17,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
+#include "NavSquare.h"
+
 namespace {
 
-constexpr float kHalfSize = 50.0f; // the floor is 100 m × 100 m
-constexpr int kObstacleGrid = 10;  // 10 × 10 boxes of 2 m × 2 m, 10 m apart
-
-float Coordinate() { return engine::Random::Range(-kHalfSize + 2.0f, kHalfSize - 2.0f); }
-
-// A point of the floor away from every obstacle.
-glm::vec3 FreePoint() {
-    for (;;) {
-        const glm::vec3 p(Coordinate(), 0.0f, Coordinate());
-        const float gx = std::fabs(std::fmod(p.x + 45.0f + 1000.0f, 10.0f) - 5.0f);
-        const float gz = std::fabs(std::fmod(p.z + 45.0f + 1000.0f, 10.0f) - 5.0f);
-        if (gx < 3.0f || gz < 3.0f) return p;
-    }
-}
-
-// Walks to random points of the square, one after the other.
-class Wanderer : public engine::Component {
-protected:
-    void Update() override {
-        auto* agent = GetComponent<engine::NavMeshAgent>();
-        if (agent == nullptr || agent->pathPending()) return;
-        if (!agent->hasDestination() || glm::distance(transform().position(), agent->destination()) < 0.5f)
-            agent->SetDestination(FreePoint());
-    }
-};
+using benchsupport::Coordinate;
+using benchsupport::FreePoint;
 
 // Drives its body round a wide circle through the trigger volumes.
 class Circler : public engine::Component {
@@ -63,20 +42,6 @@ private:
     float _angle = 0.0f;
 };
 
-engine::NavMeshSurface& BuildLevel(engine::World& world) {
-    engine::GameObject& level = world.CreateGameObject("square");
-    engine::World::ActivationBatch batch(world);
-    engine::NavMeshBuildSettings settings;
-    settings.maxAgents = 512;
-    auto& surface = level.AddComponent<engine::NavMeshSurface>(settings);
-    surface.AddFloorRectangle({0, 0, 0}, {2 * kHalfSize, 2 * kHalfSize});
-    for (int i = 0; i < kObstacleGrid; ++i)
-        for (int j = 0; j < kObstacleGrid; ++j)
-            surface.AddObstacleBox({-45.0f + 10.0f * static_cast<float>(i), 0.5f, -45.0f + 10.0f * static_cast<float>(j)},
-                                   {2, 1, 2});
-    return surface;
-}
-
 struct Square {
     std::unique_ptr<engine::ScopedLogCapture> log = std::make_unique<engine::ScopedLogCapture>();
     std::unique_ptr<engine::Engine> engine;
@@ -88,12 +53,9 @@ struct Square {
         options.seed = 12345;
         engine = std::make_unique<engine::Engine>(options);
         engine::World& world = engine->world();
-        BuildLevel(world);
+        benchsupport::BuildSquareLevel(world);
         for (int i = 0; i < agents; ++i) {
-            engine::GameObject& go = world.CreateGameObject("customer");
-            go.transform().SetPosition(FreePoint());
-            go.AddComponent<engine::NavMeshAgent>().SetObstacleAvoidanceType(avoidance);
-            go.AddComponent<Wanderer>();
+            engine::GameObject& go = benchsupport::AddWanderer(world, avoidance);
             if (agentBodies) {
                 go.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
                 go.AddComponent<engine::CapsuleCollider>(0.5f, 2.0f, glm::vec3(0, 1, 0));
@@ -143,7 +105,7 @@ BENCHMARK(BM_FrameByAvoidance)
 void BM_BuildNavMesh(benchmark::State& state) {
     engine::ScopedLogCapture log;
     engine::Engine engine;
-    engine::NavMeshSurface& surface = BuildLevel(engine.world());
+    engine::NavMeshSurface& surface = benchsupport::BuildSquareLevel(engine.world());
     for (auto _ : state) {
         surface.BuildNavMesh();
         benchmark::DoNotOptimize(surface.polygonCount());

@@ -4,10 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/loop/Engine.h"
@@ -16,44 +12,7 @@
 #include "engine/task/Tasks.h"
 #include "engine/tween/Tween.h"
 
-namespace {
-std::size_t g_allocations = 0;
-
-void* CountedAlloc(std::size_t size) {
-    ++g_allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t alignment) {
-    ++g_allocations;
-    const auto align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* block = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return block;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) { return CountedAlignedAlloc(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return CountedAlignedAlloc(size, alignment); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -81,7 +40,7 @@ void MoveOn(engine::Transform* transform) {
 enum class TweenMode { Endless, Recycled };
 
 void RunSteadyFrames(benchmark::State& state, TweenMode mode) {
-    const std::size_t atStart = g_allocations;
+    const benchsupport::AllocationCount atStart = benchsupport::g_allocations;
     engine::ScopedLogCapture log;
     engine::EngineOptions options;
     options.seed = 7;
@@ -97,10 +56,10 @@ void RunSteadyFrames(benchmark::State& state, TweenMode mode) {
     engine.Run(kWarmUpFrames);
 
     // Shows that the counting operator new is in use: setting up does allocate.
-    const std::size_t setupAllocations = g_allocations - atStart;
-    const std::size_t before = g_allocations;
+    const std::size_t setupAllocations = benchsupport::AllocationsSince(atStart).blocks;
+    const benchsupport::AllocationCount before = benchsupport::g_allocations;
     for (auto _ : state) engine.Step();
-    const std::size_t allocations = g_allocations - before;
+    const std::size_t allocations = benchsupport::AllocationsSince(before).blocks;
 
     auto& scheduler = engine.GetModule<task::TaskScheduler>();
     auto& tweens = engine.GetModule<tween::TweenManager>();

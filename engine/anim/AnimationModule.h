@@ -1,6 +1,6 @@
 #pragma once
-// AnimationModule: advances every active and enabled Animator at the navigation stage
-// (stage 6), in the order the animators were enabled.
+// AnimationModule: advances every active and enabled Animator at the Navigation stage, after
+// the navigation agents (see kStages), in the order the animators were enabled.
 
 #include <vector>
 
@@ -13,6 +13,9 @@ class Animator;
 
 class AnimationModule final : public EngineModule {
 public:
+    // Animators advance after the navigation agents have moved.
+    static constexpr StageSlot kStages[] = {{FrameStage::Navigation, 100}};
+
     explicit AnimationModule(Engine& engine);
     ~AnimationModule() override;
 
@@ -25,6 +28,7 @@ private:
     void Remove(Animator& animator);
 
     std::vector<Ref<Animator>> _animators;
+    std::vector<Ref<Animator>> _advancing; // kept from frame to frame: the stage allocates nothing
 };
 
 } // namespace engine

@@ -24,20 +24,21 @@ AnimationModule::~AnimationModule() = default;
 void AnimationModule::OnShutdown() { _animators.clear(); }
 
 void AnimationModule::Add(Animator& animator) {
-    if (std::none_of(_animators.begin(), _animators.end(), [&](const auto& r) { return r.Get() == &animator; }))
-        _animators.emplace_back(animator);
+    AddOnce(_animators, animator);
 }
 
 void AnimationModule::Remove(Animator& animator) {
-    std::erase_if(_animators, [&](const Ref<Animator>& r) { return !r || r.Get() == &animator; });
+    RemoveAndPrune(_animators, animator);
 }
 
 void AnimationModule::OnNavigation() {
     const float dt = Time::deltaTime();
-    const std::vector<Ref<Animator>> animators = _animators;
-    for (const auto& ref : animators)
+    // The animators enabled when the stage begins: event receivers may enable or disable some.
+    _advancing.assign(_animators.begin(), _animators.end());
+    for (const auto& ref : _advancing)
         if (Animator* animator = ref.Get(); animator && animator->isActiveAndEnabled())
             World::Guard([&] { animator->Advance(dt); });
+    _advancing.clear();
 }
 
 // ---- Animator ----------------------------------------------------------------------------
@@ -242,8 +243,7 @@ void Animator::Advance(float dt) {
 void Animator::OnEnable() { Engine::Current().GetModule<AnimationModule>().Add(*this); }
 
 void Animator::OnDisable() {
-    if (Engine* engine = Engine::TryCurrent())
-        if (AnimationModule* module = engine->FindModule<AnimationModule>()) module->Remove(*this);
+    if (AnimationModule* module = Engine::FindCurrentModule<AnimationModule>()) module->Remove(*this);
     for (auto& [id, v] : _values)
         if (v.type == AnimatorParameterType::Trigger) v.value = 0.0;
     _hasState = false;

@@ -4,8 +4,8 @@
 // (Animator::StringToHash); the animator records every such call, so tests can assert on
 // what the game asked for.
 //
-// Playback runs at the navigation stage of the frame (stage 6, after Update and the
-// task stage), by the scaled delta time times the animator's speed, only while the animator
+// Playback runs at the Navigation stage of the frame, after the navigation agents (see
+// AnimationModule), by the scaled delta time times the animator's speed, only while the animator
 // is active and enabled:
 //  1. the first trigger transition whose trigger is set (from any state first, then from
 //     the current state, in declaration order) is taken and consumes its trigger; a

@@ -39,7 +39,8 @@ inline std::uint64_t NextDelegateId() {
 
 // A callback with an identity. Two delegates are equal when they call the same member
 // function on the same object, the same free function, or are copies of one delegate made
-// from a lambda (or share an explicit key).
+// from a lambda (or share an explicit key). A delegate of a member function holds the object
+// and the function themselves: making and copying one allocates nothing.
 template <class... Args>
 class Delegate {
 public:
@@ -47,22 +48,22 @@ public:
 
     template <class T>
     Delegate(T* object, void (T::*method)(Args...))
-        : _target(object), _method(detail::MethodIdentity(method)),
-          _call([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }) {}
+        : _target(object), _method(detail::MethodIdentity(method)), _invoke(&CallMember<T, void (T::*)(Args...)>) {}
 
     template <class T>
     Delegate(const T* object, void (T::*method)(Args...) const)
         : _target(object), _method(detail::MethodIdentity(method)),
-          _call([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }) {}
+          _invoke(&CallMember<const T, void (T::*)(Args...) const>) {}
 
     Delegate(void (*function)(Args...))
-        : _target(reinterpret_cast<const void*>(function)), _call(function) {}
+        : _target(reinterpret_cast<const void*>(function)), _call(function), _invoke(&CallFunction) {}
 
     // A callable with a fresh identity: keep the delegate to unsubscribe it later.
     template <class F>
         requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_v<F&, Args...> &&
                  !std::is_pointer_v<std::decay_t<F>>)
-    Delegate(F&& callable) : _id(detail::NextDelegateId()), _call(std::forward<F>(callable)) {}
+    Delegate(F&& callable)
+        : _id(detail::NextDelegateId()), _call(std::forward<F>(callable)), _invoke(&CallFunction) {}
 
     // A callable identified by an explicit key (e.g. the subscribing object).
     template <class F>
@@ -71,33 +72,49 @@ public:
         d._target = key;
         d._id = tag;
         d._call = std::function<void(Args...)>(std::forward<F>(callable));
+        d._invoke = &CallFunction;
         return d;
     }
 
-    explicit operator bool() const noexcept { return static_cast<bool>(_call); }
-    void operator()(Args... args) const { _call(std::forward<Args>(args)...); }
+    explicit operator bool() const noexcept { return _invoke != nullptr && (_invoke != &CallFunction || _call); }
+    void operator()(Args... args) const {
+        if (_invoke == nullptr) throw std::bad_function_call();
+        _invoke(*this, std::forward<Args>(args)...);
+    }
 
     friend bool operator==(const Delegate& a, const Delegate& b) noexcept {
         return a._target == b._target && a._method == b._method && a._id == b._id;
     }
 
 private:
+    using Invoker = void (*)(const Delegate&, Args...);
+
+    template <class T, class M>
+    static void CallMember(const Delegate& d, Args... args) {
+        M method;
+        std::memcpy(&method, d._method.data(), sizeof(M));
+        T* object = static_cast<T*>(const_cast<void*>(d._target));
+        (object->*method)(std::forward<Args>(args)...);
+    }
+    static void CallFunction(const Delegate& d, Args... args) { d._call(std::forward<Args>(args)...); }
+
     const void* _target = nullptr;
     detail::MethodBytes _method{};
     std::uint64_t _id = 0;
-    std::function<void(Args...)> _call;
+    std::function<void(Args...)> _call; // callables and free functions only
+    Invoker _invoke = nullptr;
 };
 
+// Entries live in one list. Outside a raise, subscribing appends to it in place (amortised
+// O(1)) and unsubscribing erases from it; a raise holds the list it started with, so a
+// change made while one runs is made on a copy that later raises use. A raise allocates
+// nothing.
 template <class... Args>
 class Event {
 public:
     using DelegateType = Delegate<Args...>;
 
-    void Add(const DelegateType& d) {
-        auto next = std::make_shared<List>(_entries ? *_entries : List{});
-        next->push_back(d);
-        _entries = std::move(next);
-    }
+    void Add(const DelegateType& d) { Writable().push_back(d); }
     template <class T, class M>
     void Add(T* object, M method) {
         Add(DelegateType(object, method));
@@ -107,9 +124,8 @@ public:
         if (!_entries) return;
         for (auto i = _entries->size(); i-- > 0;) {
             if ((*_entries)[i] == d) {
-                auto next = std::make_shared<List>(*_entries);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                _entries = next->empty() ? nullptr : std::move(next);
+                List& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
@@ -128,21 +144,37 @@ public:
         return *this;
     }
 
-    // Calls a snapshot of the current entries; the snapshot costs no allocation.
+    // Calls the entries present now, in order.
     void Invoke(Args... args) const {
-        std::shared_ptr<const List> snapshot = _entries;
-        if (!snapshot) return;
-        for (const auto& d : *snapshot) d(args...);
+        if (!_entries || _entries->empty()) return;
+        const std::shared_ptr<const List> held = _entries;
+        for (const auto& d : *held) d(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
     std::size_t Count() const noexcept { return _entries ? _entries->size() : 0; }
     bool HasSubscribers() const noexcept { return Count() > 0; }
-    void Clear() { _entries.reset(); }
+    void Clear() {
+        if (_entries && _entries.use_count() == 1)
+            _entries->clear();
+        else
+            _entries.reset();
+    }
 
 private:
     using List = std::vector<DelegateType>;
-    std::shared_ptr<const List> _entries;
+
+    // The list to change: this event's own, or a copy of it while a raise (or a copy of the
+    // event) still holds it.
+    List& Writable() {
+        if (!_entries)
+            _entries = std::make_shared<List>();
+        else if (_entries.use_count() > 1)
+            _entries = std::make_shared<List>(*_entries);
+        return *_entries;
+    }
+
+    std::shared_ptr<List> _entries;
 };
 
 } // namespace engine

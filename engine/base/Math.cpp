@@ -68,16 +68,29 @@ bool Approximately(float a, float b) {
     return std::fabs(b - a) < tolerance;
 }
 
+namespace {
+// The coefficients of one smoothing step: the spring's rate, its decay over the step and the
+// largest change it may make.
+struct DampStep {
+    float omega;
+    float decay;
+    float maxChange;
+};
+
+DampStep MakeDampStep(float smoothTime, float maxSpeed, float deltaTime) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    return {omega, 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x), std::max(0.0f, maxSpeed) * smoothTime};
+}
+} // namespace
+
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                  float deltaTime) {
     // A step of no time changes nothing (and must not divide the velocity by zero).
     if (!(deltaTime > 0.0f)) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const auto [omega, decay, maxChange] = MakeDampStep(smoothTime, maxSpeed, deltaTime);
     const float originalTo = target;
-    const float maxChange = std::max(0.0f, maxSpeed) * smoothTime;
     const float change = Clamp(current - target, -maxChange, maxChange);
     target = current - change;
     const float temp = (velocity + omega * change) * deltaTime;
@@ -154,11 +167,7 @@ vec3 MoveTowards(const vec3& current, const vec3& target, float maxDistanceDelta
 vec3 SmoothDamp(const vec3& current, const vec3& targetIn, vec3& velocity, float smoothTime, float maxSpeed,
                 float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float maxChange = std::max(0.0f, maxSpeed) * smoothTime;
+    const auto [omega, decay, maxChange] = MakeDampStep(smoothTime, maxSpeed, deltaTime);
     vec3 change = current - targetIn;
     const float sq = SqrMagnitude(change);
     if (sq > maxChange * maxChange) change = change / std::sqrt(sq) * maxChange;

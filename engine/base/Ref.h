@@ -2,8 +2,10 @@
 // Object: the base of everything that a Ref<T> can point at (scene objects, components,
 // tween targets). Ref<T>: a non-owning handle that reads as empty once its object is gone.
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "engine/base/Errors.h"
 
@@ -75,5 +77,19 @@ private:
     T* _ptr = nullptr;
     std::weak_ptr<char> _token;
 };
+
+// Lists of handles that engine modules keep (the enabled colliders, agents, cameras...).
+
+// Appends a handle to the item unless the list has one already.
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T& item) {
+    if (std::none_of(list.begin(), list.end(), [&](const Ref<T>& r) { return r.Get() == &item; })) list.emplace_back(item);
+}
+
+// Removes the item's handle, and those whose object is gone.
+template <class T>
+void RemoveAndPrune(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&](const Ref<T>& r) { return !r || r.Get() == &item; });
+}
 
 } // namespace engine

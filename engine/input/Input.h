@@ -50,6 +50,8 @@ public:
 // Holds the snapshot of the current frame. Created on first use.
 class InputModule final : public EngineModule {
 public:
+    static constexpr StageSlot kStages[] = {{FrameStage::InputSnapshot, 0}};
+
     explicit InputModule(Engine& engine) : EngineModule(engine) {}
 
     void SetSource(std::shared_ptr<InputSource> source) { _source = std::move(source); }

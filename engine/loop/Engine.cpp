@@ -25,10 +25,17 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _scenes(*t
 }
 
 Engine::~Engine() {
-    for (auto& entry : _modules) World::Guard([&] { entry.module->OnShutdown(); });
+    for (std::size_t i = 0; i < _modules.size(); ++i) World::Guard([&] { _modules[i]->OnShutdown(); });
     _world.DestroyAll();
     // Modules go in reverse order of creation: later modules may use earlier ones.
-    while (!_modules.empty()) _modules.pop_back();
+    for (auto& list : _stageModules) list.clear();
+    // A module is still found while its destructor runs (it may end work of its own).
+    while (!_modules.empty()) {
+        EngineModule* module = _modules.back().get();
+        _modules.back().reset();
+        _modules.pop_back();
+        std::replace(_modulesByKey.begin(), _modulesByKey.end(), module, static_cast<EngineModule*>(nullptr));
+    }
     for (auto& callback : _shutdownCallbacks) World::Guard(callback);
     Random::Reset();
     g_current = _previous;
@@ -54,13 +61,80 @@ void Engine::SetFrameDelta(float seconds) {
     _options.frameDelta = seconds;
 }
 
-template <class F>
-void Engine::ForModules(F&& f) {
-    // Index loop: a stage may create a module on first use.
-    for (std::size_t i = 0; i < _modules.size(); ++i) {
-        EngineModule* m = _modules[i].module.get();
-        World::Guard([&] { f(*m); });
+std::size_t Engine::NextModuleKey() noexcept {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void Engine::AddModule(std::size_t key, std::unique_ptr<EngineModule> module, std::span<const StageSlot> stages) {
+    EngineModule* added = module.get();
+    if (key >= _modulesByKey.size()) _modulesByKey.resize(key + 1, nullptr);
+    _modules.push_back(std::move(module));
+    _modulesByKey[key] = added;
+    for (const StageSlot& slot : stages) {
+        auto& list = _stageModules[StageIndex(slot.stage)];
+        // After every module of the same priority: those were created earlier.
+        const auto at = std::upper_bound(list.begin(), list.end(), slot.priority,
+                                         [](int priority, const StageEntry& e) { return priority < e.priority; });
+        list.insert(at, StageEntry{slot.priority, added});
     }
+    ++_stageModulesChanges;
+}
+
+void Engine::RunModuleList(FrameStage stage) {
+    const auto& list = _stageModules[StageIndex(stage)];
+    // A hook may create a module on first use: one that joins behind the running module runs
+    // in this pass, one that joins ahead of it waits for the next.
+    std::uint64_t changes = _stageModulesChanges;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EngineModule* module = list[i].module;
+        World::Guard([&] { module->RunStage(stage); });
+        if (_stageModulesChanges != changes) {
+            changes = _stageModulesChanges;
+            i = static_cast<std::size_t>(
+                std::find_if(list.begin(), list.end(), [&](const StageEntry& e) { return e.module == module; }) -
+                list.begin());
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    _time.fixedAccumulator += _time.deltaTime;
+    const double step = _time.fixedDeltaTime;
+    while (_time.fixedAccumulator + 1e-9 >= step) {
+        _time.fixedAccumulator -= step;
+        _time.fixedTime += step;
+        _time.inFixedStep = true;
+        _world.RunFixedUpdate();
+        RunModules(FrameStage::FixedStep);
+        _time.inFixedStep = false;
+    }
+    if (_time.fixedAccumulator < 0) _time.fixedAccumulator = 0;
+}
+
+template <FrameStage Stage>
+void Engine::RunStage() {
+    if constexpr (Stage == FrameStage::Starts) {
+        _world.RunPendingStarts();
+    } else if constexpr (Stage == FrameStage::FixedStep) {
+        RunFixedSteps();
+    } else if constexpr (Stage == FrameStage::Update) {
+        RunModules(Stage);
+        _world.RunUpdate();
+    } else if constexpr (Stage == FrameStage::LateUpdate) {
+        _world.RunLateUpdate();
+    } else if constexpr (Stage == FrameStage::EndOfFrame) {
+        _world.ProcessDestroyQueue();
+        RunModules(Stage);
+        _scenes.ProcessLoads();
+    } else {
+        RunModules(Stage);
+    }
+}
+
+template <std::size_t... Index>
+void Engine::RunStages(std::index_sequence<Index...>) {
+    (RunStage<static_cast<FrameStage>(Index + 1)>(), ...);
 }
 
 void Engine::Step() { Step(_options.frameDelta); }
@@ -73,39 +147,8 @@ void Engine::Step(float unscaledDelta) {
     _time.unscaledTime += unscaledDelta;
     _time.time += _time.deltaTime;
 
-    // 1. input snapshot
-    ForModules([](EngineModule& m) { m.OnInputSnapshot(); });
-    // 2. pending Starts
-    _world.RunPendingStarts();
-    // 3. fixed steps
-    _time.fixedAccumulator += _time.deltaTime;
-    const double step = _time.fixedDeltaTime;
-    while (_time.fixedAccumulator + 1e-9 >= step) {
-        _time.fixedAccumulator -= step;
-        _time.fixedTime += step;
-        _time.inFixedStep = true;
-        _world.RunFixedUpdate();
-        ForModules([](EngineModule& m) { m.OnFixedStep(); });
-        _time.inFixedStep = false;
-    }
-    if (_time.fixedAccumulator < 0) _time.fixedAccumulator = 0;
-    // 4. UI pointer events, then Update
-    ForModules([](EngineModule& m) { m.OnUIEvents(); });
-    _world.RunUpdate();
-    // 5. task update stage
-    ForModules([](EngineModule& m) { m.OnTaskUpdate(); });
-    // 6. navigation agents
-    ForModules([](EngineModule& m) { m.OnNavigation(); });
-    // 7. tweens
-    ForModules([](EngineModule& m) { m.OnTweens(); });
-    // 8. LateUpdate
-    _world.RunLateUpdate();
-    // 9. task last stage
-    ForModules([](EngineModule& m) { m.OnTaskLast(); });
-    // 10. end of frame
-    _world.ProcessDestroyQueue();
-    ForModules([](EngineModule& m) { m.OnEndOfFrame(); });
-    _scenes.ProcessLoads();
+    // Every stage, in the order of the enumeration.
+    RunStages(std::make_index_sequence<kFrameStageCount>{});
     if (_quitRequested && !_quitSent) DeliverQuit();
 }
 

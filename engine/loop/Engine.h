@@ -1,19 +1,21 @@
 #pragma once
-// Engine: owns a World and runs frames in a fixed order:
-//  1 input snapshot, 2 pending Starts, 3 fixed steps (FixedUpdate, body integration,
-//  triggers), 4 UI pointer events then Update, 5 task update stage, 6 navigation agents,
-//  7 tweens, 8 LateUpdate, 9 task last stage, 10 end of frame (deferred destroys, scene
-//  activation). Headless runs advance by a fixed frame delta, so a run is deterministic
-//  for a given seed and input script.
+// Engine: owns a World and its modules and runs frames, stage by stage in the frame order
+// of engine/loop/FrameStage.h.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <typeindex>
+#include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/loop/Application.h"
 #include "engine/loop/EngineModule.h"
+#include "engine/loop/FrameStage.h"
 #include "engine/loop/SceneManager.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/World.h"
@@ -71,22 +73,36 @@ public:
     // The integer preferences of this run, kept in the persistent data directory.
     IntPreferences& preferences();
 
-    // The module of type T, created on first use with T(Engine&).
+    // The module of type T, created on first use with T(Engine&); it joins the stages it
+    // declares (engine/loop/EngineModule.h).
     template <class T>
     T& GetModule() {
-        const std::type_index key(typeid(T));
-        for (auto& entry : _modules)
-            if (entry.type == key) return static_cast<T&>(*entry.module);
+        static_assert(std::is_base_of_v<EngineModule, T>, "modules derive from engine::EngineModule");
+        static_assert(detail::StagesMatchHooks<T>(),
+                      "a module's kStages names each stage whose hook it overrides, once, and no other");
+        if (T* found = FindModule<T>()) return *found;
         auto module = std::make_unique<T>(*this);
         T& ref = *module;
-        _modules.push_back({key, std::move(module)});
+        constexpr detail::ModuleStages stages = detail::StagesOf<T>();
+        AddModule(ModuleKey<T>(), std::move(module), std::span<const StageSlot>(stages.slots.data(), stages.count));
         return ref;
     }
     template <class T>
     T* FindModule() noexcept {
-        for (auto& entry : _modules)
-            if (entry.type == std::type_index(typeid(T))) return static_cast<T*>(entry.module.get());
-        return nullptr;
+        const std::size_t key = ModuleKey<T>();
+        return key < _modulesByKey.size() ? static_cast<T*>(_modulesByKey[key]) : nullptr;
+    }
+
+    // The module of type T of the running engine: created on first use (an
+    // InvalidOperationException when no engine runs), or nullptr when there is none yet.
+    template <class T>
+    static T& CurrentModule() {
+        return Current().GetModule<T>();
+    }
+    template <class T>
+    static T* FindCurrentModule() noexcept {
+        Engine* engine = TryCurrent();
+        return engine != nullptr ? engine->FindModule<T>() : nullptr;
     }
 
     // Called when this engine is torn down, after its objects are gone: statics of the
@@ -94,19 +110,38 @@ public:
     void AddShutdownCallback(std::function<void()> callback);
 
 private:
-    template <class F>
-    void ForModules(F&& f);
+    // A small number per module type, the same in every engine of the process.
+    static std::size_t NextModuleKey() noexcept;
+    template <class T>
+    static std::size_t ModuleKey() noexcept {
+        static const std::size_t key = NextModuleKey();
+        return key;
+    }
+    void AddModule(std::size_t key, std::unique_ptr<EngineModule> module, std::span<const StageSlot> stages);
+    template <FrameStage Stage>
+    void RunStage();
+    template <std::size_t... Index>
+    void RunStages(std::index_sequence<Index...>);
+    void RunFixedSteps();
+    // Runs the hook of the stage on each of its modules, in priority order.
+    void RunModules(FrameStage stage) {
+        if (!_stageModules[StageIndex(stage)].empty()) RunModuleList(stage);
+    }
+    void RunModuleList(FrameStage stage);
     void DeliverQuit();
 
     EngineOptions _options;
     TimeState _time;
     World _world;
     SceneManager _scenes;
-    struct ModuleEntry {
-        std::type_index type;
-        std::unique_ptr<EngineModule> module;
+    struct StageEntry {
+        int priority;
+        EngineModule* module;
     };
-    std::vector<ModuleEntry> _modules;
+    std::vector<std::unique_ptr<EngineModule>> _modules; // creation order
+    std::vector<EngineModule*> _modulesByKey;            // by ModuleKey, null where absent
+    std::array<std::vector<StageEntry>, kFrameStageCount> _stageModules; // priority order
+    std::uint64_t _stageModulesChanges = 0;
     std::vector<std::function<void()>> _shutdownCallbacks;
     std::unique_ptr<IntPreferences> _preferences;
     int _targetFrameRate = -1;

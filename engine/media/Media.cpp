@@ -26,16 +26,6 @@ MediaModule::MediaModule(Engine& engine) : EngineModule(engine) {}
 MediaModule::~MediaModule() = default;
 
 template <class T>
-void MediaModule::AddTo(std::vector<Ref<T>>& list, T& item) {
-    if (std::none_of(list.begin(), list.end(), [&](const Ref<T>& r) { return r.Get() == &item; })) list.emplace_back(item);
-}
-
-template <class T>
-void MediaModule::RemoveFrom(std::vector<Ref<T>>& list, T& item) {
-    std::erase_if(list, [&](const Ref<T>& r) { return !r || r.Get() == &item; });
-}
-
-template <class T>
 std::vector<T*> MediaModule::Alive(const std::vector<Ref<T>>& list) {
     std::vector<T*> out;
     out.reserve(list.size());
@@ -65,8 +55,11 @@ std::vector<ParticleSystem*> MediaModule::playingEffects() const { return Alive(
 void MediaModule::OnEndOfFrame() {
     const float unscaled = Time::unscaledDeltaTime();
     const float scaled = Time::deltaTime();
-    for (AudioSource* s : Alive(_sources)) s->Advance(unscaled);
-    for (ParticleSystem* p : Alive(_effects)) p->Advance(scaled);
+    // Advancing calls no game code: the lists keep still meanwhile.
+    for (const auto& r : _sources)
+        if (AudioSource* s = r.Get()) s->Advance(unscaled);
+    for (const auto& r : _effects)
+        if (ParticleSystem* p = r.Get()) p->Advance(scaled);
     std::erase_if(_sources, [](const Ref<AudioSource>& r) { return !r || (!r->isPlaying() && !r->isPaused()); });
     std::erase_if(_effects, [](const Ref<ParticleSystem>& r) { return !r || !r->isPlaying(); });
 }
@@ -80,9 +73,16 @@ void MediaModule::OnShutdown() {
 }
 
 namespace {
-MediaModule* FindMedia() noexcept {
-    Engine* engine = Engine::TryCurrent();
-    return engine ? engine->FindModule<MediaModule>() : nullptr;
+MediaModule* FindMedia() noexcept { return Engine::FindCurrentModule<MediaModule>(); }
+
+// Moves a playhead on by dt through something `length` seconds long (0: without end); false
+// once it ran past the end of what does not loop.
+bool AdvancePlayhead(float& time, float dt, float length, bool loop) noexcept {
+    time += dt;
+    if (length <= 0.0f || time < length) return true;
+    if (!loop) return false;
+    time = std::fmod(time, length);
+    return true;
 }
 } // namespace
 
@@ -94,10 +94,10 @@ void Light::SetIntensity(float value) {
     _intensity = value;
 }
 
-void Light::OnEnable() { MediaModule::AddTo(Engine::Current().GetModule<MediaModule>()._lights, *this); }
+void Light::OnEnable() { AddOnce(Engine::Current().GetModule<MediaModule>()._lights, *this); }
 
 void Light::OnDisable() {
-    if (MediaModule* media = FindMedia()) MediaModule::RemoveFrom(media->_lights, *this);
+    if (MediaModule* media = FindMedia()) RemoveAndPrune(media->_lights, *this);
 }
 
 // ---- Renderer -----------------------------------------------------------------------------
@@ -118,10 +118,10 @@ Color Renderer::color() const noexcept {
     return Color{};
 }
 
-void Renderer::OnEnable() { MediaModule::AddTo(Engine::Current().GetModule<MediaModule>()._renderers, *this); }
+void Renderer::OnEnable() { AddOnce(Engine::Current().GetModule<MediaModule>()._renderers, *this); }
 
 void Renderer::OnDisable() {
-    if (MediaModule* media = FindMedia()) MediaModule::RemoveFrom(media->_renderers, *this);
+    if (MediaModule* media = FindMedia()) RemoveAndPrune(media->_renderers, *this);
 }
 
 // ---- Camera -------------------------------------------------------------------------------
@@ -155,10 +155,10 @@ glm::mat4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(_fieldOfView), _aspect, _near, _far);
 }
 
-void Camera::OnEnable() { MediaModule::AddTo(Engine::Current().GetModule<MediaModule>()._cameras, *this); }
+void Camera::OnEnable() { AddOnce(Engine::Current().GetModule<MediaModule>()._cameras, *this); }
 
 void Camera::OnDisable() {
-    if (MediaModule* media = FindMedia()) MediaModule::RemoveFrom(media->_cameras, *this);
+    if (MediaModule* media = FindMedia()) RemoveAndPrune(media->_cameras, *this);
 }
 
 // ---- AudioSource --------------------------------------------------------------------------
@@ -185,7 +185,7 @@ void AudioSource::Play() {
     _paused = false;
     _time = 0.0f;
     ++_playCount;
-    MediaModule::AddTo(Engine::Current().GetModule<MediaModule>()._sources, *this);
+    AddOnce(Engine::Current().GetModule<MediaModule>()._sources, *this);
 }
 
 void AudioSource::Stop() noexcept {
@@ -207,13 +207,7 @@ void AudioSource::UnPause() noexcept {
 }
 
 void AudioSource::Advance(float dt) noexcept {
-    if (!_playing) return;
-    _time += dt;
-    if (_clipLength <= 0.0f || _time < _clipLength) return;
-    if (_loop)
-        _time = std::fmod(_time, _clipLength);
-    else
-        Stop();
+    if (_playing && !AdvancePlayhead(_time, dt, _clipLength, _loop)) Stop();
 }
 
 void AudioSource::OnDisable() { Stop(); }
@@ -231,7 +225,7 @@ void ParticleSystem::Play() {
     _playing = true;
     _time = 0.0f;
     ++_playCount;
-    MediaModule::AddTo(Engine::Current().GetModule<MediaModule>()._effects, *this);
+    AddOnce(Engine::Current().GetModule<MediaModule>()._effects, *this);
 }
 
 void ParticleSystem::Stop() noexcept {
@@ -240,13 +234,7 @@ void ParticleSystem::Stop() noexcept {
 }
 
 void ParticleSystem::Advance(float dt) noexcept {
-    if (!_playing) return;
-    _time += dt;
-    if (_time < _duration) return;
-    if (_loop)
-        _time = std::fmod(_time, _duration);
-    else
-        Stop();
+    if (_playing && !AdvancePlayhead(_time, dt, _duration, _loop)) Stop();
 }
 
 void ParticleSystem::OnDisable() { Stop(); }

@@ -19,6 +19,9 @@ class Renderer;
 
 class MediaModule final : public EngineModule {
 public:
+    // After the resource requests due this frame, so that what they bring in plays along.
+    static constexpr StageSlot kStages[] = {{FrameStage::EndOfFrame, 100}};
+
     explicit MediaModule(Engine& engine);
     ~MediaModule() override;
 
@@ -39,10 +42,6 @@ private:
     friend class ParticleSystem;
     friend class Renderer;
 
-    template <class T>
-    static void AddTo(std::vector<Ref<T>>& list, T& item);
-    template <class T>
-    static void RemoveFrom(std::vector<Ref<T>>& list, T& item);
     template <class T>
     static std::vector<T*> Alive(const std::vector<Ref<T>>& list);
 

@@ -232,8 +232,7 @@ void NavMeshAgent::OnEnable() {
 }
 
 void NavMeshAgent::OnDisable() {
-    if (Engine* engine = Engine::TryCurrent())
-        if (NavigationModule* nav = engine->FindModule<NavigationModule>()) nav->RemoveAgent(*this);
+    if (NavigationModule* nav = Engine::FindCurrentModule<NavigationModule>()) nav->RemoveAgent(*this);
     _surface.Reset();
     _crowdIndex = -1;
     _hasDestination = false;

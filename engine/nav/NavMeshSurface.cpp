@@ -268,8 +268,7 @@ void NavMeshSurface::Awake() {
 void NavMeshSurface::OnEnable() { Engine::Current().GetModule<NavigationModule>().AddSurface(*this); }
 
 void NavMeshSurface::OnDisable() {
-    if (Engine* engine = Engine::TryCurrent())
-        if (NavigationModule* nav = engine->FindModule<NavigationModule>()) nav->RemoveSurface(*this);
+    if (NavigationModule* nav = Engine::FindCurrentModule<NavigationModule>()) nav->RemoveSurface(*this);
 }
 
 void NavMeshSurface::EnsureBuilt() {
@@ -286,11 +285,18 @@ int NavMeshSurface::polygonCount() {
     return _data ? _data->polygonCount : 0;
 }
 
-std::vector<Ref<NavMeshAgent>> NavMeshSurface::BoundAgents() const {
-    std::vector<Ref<NavMeshAgent>> out;
+void NavMeshSurface::CollectBoundAgents(std::vector<Ref<NavMeshAgent>>& out) const {
+    out.clear();
     for (const auto& ref : _agents)
         if (ref) out.push_back(ref);
-    return out;
+}
+
+void NavMeshSurface::UnbindAll(NavigationModule& nav) {
+    std::vector<Ref<NavMeshAgent>> bound;
+    CollectBoundAgents(bound);
+    for (const auto& agent : bound)
+        if (NavMeshAgent* a = agent.Get()) nav.Unbind(*a);
+    _agents.clear();
 }
 
 void NavMeshSurface::BuildNavMesh() {
@@ -343,11 +349,10 @@ void NavMeshSurface::BuildNavMesh() {
 
     // The agents standing on the old mesh are placed again on the new one.
     NavigationModule* nav = Engine::Current().FindModule<NavigationModule>();
-    const std::vector<Ref<NavMeshAgent>> bound = BoundAgents();
     if (nav)
-        for (const auto& agent : bound)
-            if (NavMeshAgent* a = agent.Get()) nav->Unbind(*a);
-    _agents.clear();
+        UnbindAll(*nav);
+    else
+        _agents.clear();
     _data = std::move(data);
     if (_data) InitCrowd(*_data, _settings.maxAgents, _settings.agentRadius);
     if (nav && isActiveAndEnabled()) nav->BindWaitingAgents();
@@ -361,10 +366,9 @@ int NavMeshSurface::AddToCrowd(NavMeshAgent& agent, const glm::vec3& point) {
     if (index < 0) {
         // Full: a crowd twice as large, with the agents placed again where they stand.
         NavigationModule& nav = Engine::Current().GetModule<NavigationModule>();
-        const std::vector<Ref<NavMeshAgent>> bound = BoundAgents();
-        for (const auto& other : bound)
-            if (NavMeshAgent* a = other.Get()) nav.Unbind(*a);
-        _agents.clear();
+        std::vector<Ref<NavMeshAgent>> bound;
+        CollectBoundAgents(bound);
+        UnbindAll(nav);
         InitCrowd(*_data, _data->crowdCapacity * 2, _settings.agentRadius);
         for (const auto& other : bound)
             if (NavMeshAgent* a = other.Get()) nav.TryBind(*a);

@@ -98,7 +98,10 @@ private:
     // Adds an agent to the crowd at a point of the mesh; the crowd grows when full.
     int AddToCrowd(NavMeshAgent& agent, const glm::vec3& point);
     void RemoveFromCrowd(int index);
-    std::vector<Ref<NavMeshAgent>> BoundAgents() const;
+    // The agents in the crowd, in crowd order, into `out` (emptied first).
+    void CollectBoundAgents(std::vector<Ref<NavMeshAgent>>& out) const;
+    // Takes every agent out of the crowd.
+    void UnbindAll(NavigationModule& nav);
 
     NavMeshBuildSettings _settings;
     std::vector<glm::vec3> _vertices;

@@ -18,39 +18,37 @@ NavigationModule::~NavigationModule() = default;
 void NavigationModule::OnShutdown() {
     _surfaces.clear();
     _agents.clear();
+    _bound.clear();
 }
 
 void NavigationModule::AddSurface(NavMeshSurface& surface) {
-    if (std::none_of(_surfaces.begin(), _surfaces.end(), [&](const auto& r) { return r.Get() == &surface; }))
-        _surfaces.emplace_back(surface);
+    AddOnce(_surfaces, surface);
     BindWaitingAgents();
 }
 
 void NavigationModule::RemoveSurface(NavMeshSurface& surface) {
-    std::erase_if(_surfaces, [&](const Ref<NavMeshSurface>& r) { return !r || r.Get() == &surface; });
-    for (const auto& agent : surface.BoundAgents())
-        if (NavMeshAgent* a = agent.Get()) Unbind(*a);
-    surface._agents.clear();
+    RemoveAndPrune(_surfaces, surface);
+    surface.UnbindAll(*this);
 }
 
 void NavigationModule::AddAgent(NavMeshAgent& agent) {
-    if (std::none_of(_agents.begin(), _agents.end(), [&](const auto& r) { return r.Get() == &agent; }))
-        _agents.emplace_back(agent);
+    AddOnce(_agents, agent);
     TryBind(agent);
 }
 
 void NavigationModule::RemoveAgent(NavMeshAgent& agent) {
     Unbind(agent);
-    std::erase_if(_agents, [&](const Ref<NavMeshAgent>& r) { return !r || r.Get() == &agent; });
+    RemoveAndPrune(_agents, agent);
 }
 
 std::optional<NavigationModule::Placement> NavigationModule::FindPlacement(const glm::vec3& position) {
     std::optional<Placement> best;
     float bestDistance = 0.0f;
     const float pos[3] = {position.x, position.y, position.z};
-    const std::vector<Ref<NavMeshSurface>> surfaces = _surfaces;
-    for (const auto& ref : surfaces) {
-        NavMeshSurface* surface = ref.Get();
+    // Index loop: building a stale mesh places waiting agents (which comes back here) but
+    // enables or disables no surface.
+    for (std::size_t i = 0; i < _surfaces.size(); ++i) {
+        NavMeshSurface* surface = _surfaces[i].Get();
         if (surface == nullptr || !surface->isActiveAndEnabled()) continue;
         surface->EnsureBuilt();
         if (!surface->_data) continue;
@@ -94,36 +92,38 @@ void NavigationModule::Unbind(NavMeshAgent& agent) {
 }
 
 void NavigationModule::BindWaitingAgents() {
-    const std::vector<Ref<NavMeshAgent>> agents = _agents;
-    for (const auto& ref : agents)
-        if (NavMeshAgent* agent = ref.Get(); agent && !agent->isOnNavMesh()) TryBind(*agent);
+    for (std::size_t i = 0; i < _agents.size(); ++i)
+        if (NavMeshAgent* agent = _agents[i].Get(); agent && !agent->isOnNavMesh()) TryBind(*agent);
 }
 
 void NavigationModule::OnNavigation() {
     const float dt = Time::deltaTime();
-    // Agents off every mesh try again once something moved them.
-    const std::vector<Ref<NavMeshAgent>> agents = _agents;
-    for (const auto& ref : agents) {
-        NavMeshAgent* agent = ref.Get();
+    // Agents off every mesh try again once something moved them. Placing agents enables or
+    // disables none, so the lists keep still while this stage walks them.
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        NavMeshAgent* agent = _agents[i].Get();
         if (agent == nullptr || agent->isOnNavMesh()) continue;
         const glm::vec3 position = agent->transform().position();
         if (position == agent->_lastPosition) continue;
         agent->_lastPosition = position;
         TryBind(*agent);
     }
-    const std::vector<Ref<NavMeshSurface>> surfaces = _surfaces;
-    for (const auto& ref : surfaces) {
-        NavMeshSurface* surface = ref.Get();
+    for (std::size_t i = 0; i < _surfaces.size(); ++i) {
+        NavMeshSurface* surface = _surfaces[i].Get();
         if (surface == nullptr || !surface->isActiveAndEnabled()) continue;
         surface->EnsureBuilt();
         if (!surface->_data || !(dt > 0.0f)) continue;
-        for (const auto& agent : surface->BoundAgents())
+        // The agents bound before any of them is placed again (which may move them about
+        // the crowd or onto another surface).
+        surface->CollectBoundAgents(_bound);
+        for (const auto& agent : _bound)
             if (agent) agent->BeforeCrowdUpdate();
-        if (!ref) continue;
+        if (!_surfaces[i]) continue;
         surface->_data->crowd->update(dt, nullptr);
-        for (const auto& agent : surface->BoundAgents())
+        for (const auto& agent : surface->_agents)
             if (agent) agent->AfterCrowdUpdate(dt);
     }
+    _bound.clear();
 }
 
 } // namespace engine

@@ -18,6 +18,8 @@ class NavMeshSurface;
 
 class NavigationModule final : public EngineModule {
 public:
+    static constexpr StageSlot kStages[] = {{FrameStage::Navigation, 0}};
+
     explicit NavigationModule(Engine& engine);
     ~NavigationModule() override;
 
@@ -52,6 +54,7 @@ private:
 
     std::vector<Ref<NavMeshSurface>> _surfaces;
     std::vector<Ref<NavMeshAgent>> _agents;
+    std::vector<Ref<NavMeshAgent>> _bound; // a surface's agents at the navigation stage, reused
 };
 
 } // namespace engine

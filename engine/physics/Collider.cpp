@@ -31,8 +31,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 void Collider::OnEnable() { Engine::Current().GetModule<PhysicsModule>().AddCollider(*this); }
 
 void Collider::OnDisable() {
-    if (Engine* engine = Engine::TryCurrent())
-        if (PhysicsModule* physics = engine->FindModule<PhysicsModule>()) physics->RemoveCollider(*this);
+    if (PhysicsModule* physics = Engine::FindCurrentModule<PhysicsModule>()) physics->RemoveCollider(*this);
 }
 
 BoxCollider::BoxCollider(const glm::vec3& size, const glm::vec3& center, bool isTrigger) : _size(size) {

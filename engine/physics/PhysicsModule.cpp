@@ -73,25 +73,21 @@ void PhysicsModule::OnShutdown() {
 }
 
 void PhysicsModule::AddCollider(Collider& collider) {
-    for (const auto& ref : _colliders)
-        if (ref.Get() == &collider) return;
-    _colliders.emplace_back(collider);
+    AddOnce(_colliders, collider);
 }
 
 void PhysicsModule::RemoveCollider(Collider& collider) {
-    std::erase_if(_colliders, [&](const Ref<Collider>& ref) { return !ref || ref.Get() == &collider; });
+    RemoveAndPrune(_colliders, collider);
     const std::uint64_t serial = collider.serial();
     std::erase_if(_contacts, [&](const auto& entry) { return entry.first.first == serial || entry.first.second == serial; });
 }
 
 void PhysicsModule::AddBody(Rigidbody& body) {
-    for (const auto& ref : _bodies)
-        if (ref.Get() == &body) return;
-    _bodies.emplace_back(body);
+    AddOnce(_bodies, body);
 }
 
 void PhysicsModule::RemoveBody(Rigidbody& body) {
-    std::erase_if(_bodies, [&](const Ref<Rigidbody>& ref) { return !ref || ref.Get() == &body; });
+    RemoveAndPrune(_bodies, body);
 }
 
 bool PhysicsModule::InContact(const Collider& a, const Collider& b) const {

@@ -20,6 +20,8 @@ class Rigidbody;
 
 class PhysicsModule final : public EngineModule {
 public:
+    static constexpr StageSlot kStages[] = {{FrameStage::FixedStep, 0}};
+
     explicit PhysicsModule(Engine& engine);
     ~PhysicsModule() override;
 

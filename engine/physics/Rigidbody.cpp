@@ -81,8 +81,7 @@ void Rigidbody::OnEnable() { Engine::Current().GetModule<PhysicsModule>().AddBod
 
 void Rigidbody::OnDisable() {
     _force = glm::vec3(0.0f);
-    if (Engine* engine = Engine::TryCurrent())
-        if (PhysicsModule* physics = engine->FindModule<PhysicsModule>()) physics->RemoveBody(*this);
+    if (PhysicsModule* physics = Engine::FindCurrentModule<PhysicsModule>()) physics->RemoveBody(*this);
 }
 
 } // namespace engine

@@ -83,6 +83,8 @@ struct ResourceLocation {
 
 class ResourceCatalogue final : public EngineModule {
 public:
+    static constexpr StageSlot kStages[] = {{FrameStage::EndOfFrame, 0}};
+
     explicit ResourceCatalogue(Engine& engine);
     ~ResourceCatalogue() override;
     static ResourceCatalogue& Current();

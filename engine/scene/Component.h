@@ -5,8 +5,13 @@
 // activation and with the enabled flag, Start once before the first Update, then
 // Update/LateUpdate/FixedUpdate only while active and enabled, and OnDestroy only when Awake
 // ran. Exceptions thrown by a callback are caught by the engine and logged.
+//
+// The frame callbacks cost nothing for a component whose class does not override them: the
+// base versions take the component out of their pass the first time they run. An override
+// therefore never calls the base Update, LateUpdate or FixedUpdate (they do nothing else).
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/base/Ref.h"
 
@@ -49,9 +54,9 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDestroy() {}
 
 public:
@@ -75,7 +80,10 @@ private:
     bool _startQueued = false;
     bool _destroyQueued = false;
     bool _destroyed = false;
+    std::uint8_t _frameCallbacks = 0xFF; // the frame callbacks its class may override
+    std::uint8_t _inRunLists = 0;        // the frame callback passes it is in
     std::size_t _behaviourIndex = 0;
+    std::uint64_t _serial = 0;           // creation order
 };
 
 } // namespace engine

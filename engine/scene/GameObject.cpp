@@ -30,6 +30,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 Transform& Component::transform() const noexcept { return _gameObject->transform(); }
 
+void Component::Update() { _gameObject->world().DropFrameCallback(*this, World::kUpdate); }
+void Component::LateUpdate() { _gameObject->world().DropFrameCallback(*this, World::kLateUpdate); }
+void Component::FixedUpdate() { _gameObject->world().DropFrameCallback(*this, World::kFixedUpdate); }
+
 bool Component::isActiveAndEnabled() const noexcept { return _enabledState && !_destroyed; }
 
 void Component::SetEnabled(bool value) {

@@ -10,25 +10,70 @@
 
 namespace engine {
 
-glm::vec3 Transform::localEulerAngles() const { return math::EulerAngles(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = math::Euler(degrees); }
-
-glm::vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
-
-void Transform::SetPosition(const glm::vec3& value) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(value) : value;
+void Transform::MarkSubtreeStale() noexcept {
+    _fresh = 0;
+    for (Transform* child : _children) child->MarkStale();
 }
 
-glm::quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+// The parts of the world pose, each composed from the parent's as the local pose applies to
+// it (the same products, in the same order, however much of the chain was cached).
+const glm::mat4& Transform::FreshMatrix() const noexcept {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    _matrix = _parent != nullptr ? _parent->Matrix() * local : local;
+    _fresh |= kMatrix;
+    return _matrix;
+}
+
+const glm::mat4& Transform::InverseMatrix() const noexcept {
+    if ((_fresh & kInverse) == 0) {
+        _inverse = glm::inverse(Matrix());
+        _fresh |= kInverse;
+    }
+    return _inverse;
+}
+
+const glm::vec3& Transform::FreshPosition() const noexcept {
+    _position = _parent != nullptr ? glm::vec3(_parent->Matrix() * glm::vec4(_localPosition, 1.0f)) : _localPosition;
+    _fresh |= kPosition;
+    return _position;
+}
+
+const glm::quat& Transform::FreshRotation() const noexcept {
+    _rotation = _parent != nullptr ? _parent->rotation() * _localRotation : _localRotation;
+    _fresh |= kRotation;
+    return _rotation;
+}
+
+const glm::vec3& Transform::FreshLossyScale() const noexcept {
+    _lossyScale = _parent != nullptr ? _parent->lossyScale() * _localScale : _localScale;
+    _fresh |= kLossyScale;
+    return _lossyScale;
+}
+
+void Transform::Orphan() noexcept {
+    _parent = nullptr;
+    MarkStale();
+}
+
+glm::vec3 Transform::localEulerAngles() const { return math::EulerAngles(_localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    _localRotation = math::Euler(degrees);
+    MarkStale();
+}
+
+void Transform::SetPosition(const glm::vec3& value) {
+    _localPosition = _parent ? glm::vec3(_parent->InverseMatrix() * glm::vec4(value, 1.0f)) : value;
+    MarkStale();
+}
 
 void Transform::SetRotation(const glm::quat& value) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * value : value);
+    MarkStale();
 }
 
 glm::vec3 Transform::eulerAngles() const { return math::EulerAngles(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(math::Euler(degrees)); }
-
-glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
 void Transform::SetPositionAndRotation(const glm::vec3& pos, const glm::quat& rot) {
     SetPosition(pos);
@@ -58,20 +103,12 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
     SetRotation(math::LookRotation(worldTarget - position(), worldUp));
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
-}
-
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(Matrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    return glm::vec3(InverseMatrix() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -106,14 +143,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         _parent->_children.push_back(this);
     else
         _gameObject->_scene = sceneIndex; // a new root stays in the scene it was in
+    MarkStale();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 parentScale = _parent ? _parent->lossyScale() : glm::vec3(1.0f);
-        _localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+        SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                                parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+                                parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
     }
     _gameObject->world().RefreshActivation(*_gameObject);
 }

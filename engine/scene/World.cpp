@@ -135,6 +135,7 @@ void World::ActivateComponent(Component& c) {
     }
     if (c._enabled && !c._enabledState) {
         c._enabledState = true;
+        SyncRunLists(c);
         if (!c._started && !c._startQueued) {
             c._startQueued = true;
             _pendingStarts.emplace_back(c);
@@ -148,11 +149,13 @@ void World::ActivateComponent(Component& c) {
 void World::DeactivateComponent(Component& c) {
     if (!c._enabledState) return;
     c._enabledState = false;
+    SyncRunLists(c);
     Guard([&] { c.OnDisable(); });
 }
 
 void World::OnComponentAttached(GameObject& object, Component& c) {
     c._behaviourIndex = _behaviours.size();
+    c._serial = ++_nextSerial;
     _behaviours.push_back(&c);
     if (_batchDepth > 0) {
         _heldActivation.emplace_back(object);
@@ -164,6 +167,7 @@ void World::OnComponentAttached(GameObject& object, Component& c) {
 // ---- frame stages -------------------------------------------------------------------
 
 void World::RunPendingStarts() {
+    if (_pendingStarts.empty()) return;
     auto pending = std::move(_pendingStarts);
     _pendingStarts.clear();
     for (auto& ref : pending) {
@@ -172,30 +176,48 @@ void World::RunPendingStarts() {
         c->_startQueued = false;
         if (c->_started || c->_destroyed || !c->_enabledState) continue; // queued again on its next OnEnable
         c->_started = true;
+        SyncRunLists(*c);
         Guard([&] { c->Start(); });
     }
 }
 
-template <class F>
-void World::ForEachRunnable(F&& f) {
-    // Index loop: components added during the pass are appended and skipped (not started).
-    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
-        Component* c = _behaviours[i];
-        if (c == nullptr || !c->_started || !c->_enabledState || c->_destroyed) continue;
-        Guard([&] { f(*c); });
+void World::SyncRunLists(Component& c) {
+    const bool runnable = c._started && c._enabledState && !c._destroyed;
+    const std::uint8_t wanted = runnable ? c._frameCallbacks & (kFixedUpdate | kUpdate | kLateUpdate) : 0;
+    const std::uint8_t changed = wanted ^ c._inRunLists;
+    if (changed == 0) return;
+    const std::pair<FrameCallback, RunList*> lists[] = {
+        {kFixedUpdate, &_fixedUpdates}, {kUpdate, &_updates}, {kLateUpdate, &_lateUpdates}};
+    for (const auto& [callback, list] : lists) {
+        if ((changed & callback) == 0) continue;
+        if ((wanted & callback) != 0)
+            list->Insert(c, c._serial);
+        else
+            list->Erase(c._serial);
     }
+    c._inRunLists = wanted;
+}
+
+void World::DropFrameCallback(Component& c, FrameCallback callback) {
+    c._frameCallbacks = static_cast<std::uint8_t>(c._frameCallbacks & ~callback);
+    SyncRunLists(c);
+}
+
+template <class F>
+void World::RunPass(RunList& list, F&& f) {
+    list.ForEach([&](Component& c) { Guard([&] { f(c); }); });
 }
 
 void World::RunFixedUpdate() {
-    ForEachRunnable([](Component& c) { c.FixedUpdate(); });
+    RunPass(_fixedUpdates, [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-    ForEachRunnable([](Component& c) { c.Update(); });
+    RunPass(_updates, [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdate() {
-    ForEachRunnable([](Component& c) { c.LateUpdate(); });
+    RunPass(_lateUpdates, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -252,6 +274,7 @@ void World::RemoveComponentNow(Component& c) {
     if (alive && c._awoken) Guard([&] { c.OnDestroy(); });
     if (!alive || c._destroyed) return;
     c._destroyed = true;
+    SyncRunLists(c);
     _behaviours[c._behaviourIndex] = nullptr;
     _needsCompaction = true;
     auto& list = c.gameObject()._components;
@@ -319,7 +342,7 @@ void World::DestroyNow(GameObject& object) {
         if (go == nullptr) continue;
         if (Transform* parent = go->transform().parent()) {
             std::erase(parent->_children, &go->transform());
-            go->transform()._parent = nullptr;
+            go->transform().Orphan();
         }
         DeleteTree(*go);
     }
@@ -329,12 +352,13 @@ void World::DeleteTree(GameObject& object) {
     auto children = std::move(object.transform()._children);
     object.transform()._children.clear();
     for (Transform* child : children) {
-        child->_parent = nullptr;
+        child->Orphan();
         DeleteTree(child->gameObject());
     }
     Guard([&] { ObjectDestroyed.Invoke(object); });
     for (auto& c : object._components) {
         c->_destroyed = true;
+        SyncRunLists(*c);
         _behaviours[c->_behaviourIndex] = nullptr;
     }
     const std::size_t index = object._registryIndex;
@@ -367,6 +391,9 @@ void World::DestroyAll() {
     }
     _objects.clear();
     _behaviours.clear();
+    _fixedUpdates.Clear();
+    _updates.Clear();
+    _lateUpdates.Clear();
     _pendingStarts.clear();
     _liveObjects = 0;
 }

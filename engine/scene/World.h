@@ -9,6 +9,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RunList.h"
 
 namespace engine {
 
@@ -121,12 +122,24 @@ private:
     void DeleteTree(GameObject& object);
     void RemoveComponentNow(Component& c);
     void CloseBatch();
+
+    // The frame callbacks, as bits of Component::_frameCallbacks.
+    enum FrameCallback : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    // Puts the component into, or takes it out of, the passes it belongs to now: those of
+    // the callbacks its class overrides while it is started, enabled and not destroyed.
+    void SyncRunLists(Component& c);
+    // The base version of a frame callback ran: the component's class does not override it.
+    void DropFrameCallback(Component& c, FrameCallback callback);
     template <class F>
-    void ForEachRunnable(F&& f);
+    void RunPass(RunList& list, F&& f);
 
     std::vector<std::unique_ptr<GameObject>> _objects; // null where deleted, compacted later
     std::size_t _liveObjects = 0;
     std::vector<Component*> _behaviours;                // every live component, creation order
+    RunList _fixedUpdates;
+    RunList _updates;
+    RunList _lateUpdates;
+    std::uint64_t _nextSerial = 0;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;

@@ -6,8 +6,6 @@ namespace engine::task {
 
 namespace {
 
-TaskScheduler* g_current = nullptr;
-
 // Frame deltas are floats: 0.01f is 9.99999977 ms. A microsecond of slack keeps a delay of a
 // whole number of frames from needing one frame more.
 constexpr double kDelayToleranceMs = 0.001;
@@ -22,7 +20,7 @@ public:
 
 } // namespace
 
-TaskScheduler::TaskScheduler(Engine& engine) : EngineModule(engine), _previous(g_current) { g_current = this; }
+TaskScheduler::TaskScheduler(Engine& engine) : EngineModule(engine) {}
 
 TaskScheduler::~TaskScheduler() {
     _shuttingDown = true;
@@ -30,16 +28,11 @@ TaskScheduler::~TaskScheduler() {
     ReleaseWaits();
     _canceledWaiters.Clear();
     _frames.Clear();
-    g_current = _previous;
 }
 
-TaskScheduler& TaskScheduler::Current() { return Engine::Current().GetModule<TaskScheduler>(); }
+TaskScheduler& TaskScheduler::Current() { return Engine::CurrentModule<TaskScheduler>(); }
 
-TaskScheduler* TaskScheduler::TryCurrent() noexcept {
-    Engine* engine = Engine::TryCurrent();
-    if (engine == nullptr || g_current == nullptr || &g_current->engine() != engine) return nullptr;
-    return g_current;
-}
+TaskScheduler* TaskScheduler::TryCurrent() noexcept { return Engine::FindCurrentModule<TaskScheduler>(); }
 
 Task<> TaskScheduler::StartDelay(int milliseconds) {
     auto* state = new detail::TaskStateBase();

@@ -1,8 +1,8 @@
 #pragma once
 // TaskScheduler: the engine module that runs the frame-loop waits of tasks.
 //
-// Timing (the frame order is that of engine/loop/Engine.h):
-// - Task update stage (stage 5), in this order:
+// Timing (stages as in engine/loop/FrameStage.h):
+// - TaskUpdate stage, in this order:
 //   1. awaiters of tasks cancelled since the previous stage resume (co_await throws
 //      OperationCanceledException);
 //   2. every delay and wait-until predicate is checked, in the order the waits began;
@@ -14,12 +14,12 @@
 //   whatever the stage it started at; Delay(0) ends at the next frame's stage; a time scale of
 //   0 freezes it.
 // - A wait-until predicate is evaluated once per task update stage, from the first such stage
-//   after the call: a call before stage 5 of frame N (in Update, say) is first evaluated in
-//   frame N; a call at stage 5 or later in frame N is first evaluated in frame N+1. It ends at
-//   the first evaluation that returns true; an exception thrown by the predicate ends the
-//   wait with that error.
-// - A last-stage wait (stage 9, after LateUpdate) ends at the next pass of that stage: the
-//   same frame when it is made before stage 9, the next frame when it is made during it.
+//   after the call: a call before the TaskUpdate stage of frame N (in Update, say) is first
+//   evaluated in frame N; a call at that stage or later in frame N is first evaluated in
+//   frame N+1. It ends at the first evaluation that returns true; an exception thrown by the
+//   predicate ends the wait with that error.
+// - A last-stage wait ends at the next pass of the TaskLast stage: the same frame when it is
+//   made before that stage, the next frame when it is made during it.
 // - Engine teardown destroys every suspended routine frame without running it further and
 //   cancels every wait still pending.
 
@@ -36,6 +36,8 @@ namespace engine::task {
 
 class TaskScheduler final : public EngineModule {
 public:
+    static constexpr StageSlot kStages[] = {{FrameStage::TaskUpdate, 0}, {FrameStage::TaskLast, 0}};
+
     explicit TaskScheduler(Engine& engine);
     ~TaskScheduler() override;
 
@@ -90,7 +92,6 @@ private:
     detail::ListHead _frames;
     std::uint64_t _updatePasses = 0;
     bool _shuttingDown = false;
-    TaskScheduler* _previous = nullptr;
 };
 
 } // namespace engine::task

@@ -3,14 +3,7 @@
 // Each function that returns a Task returns at once; an argument error or a missing engine is
 // stored in the returned task (and thrown where it is awaited), never thrown by the call.
 //
-// Timing decisions (details in engine/task/TaskScheduler.h):
-// - Delay(ms): whole milliseconds of scaled time counted at the task update stage (stage 5)
-//   from the next frame on; ends at the first stage where the accumulated scaled time since the
-//   call is >= ms. It never ends in the frame it starts; a time scale of 0 freezes it.
-//   Converting seconds to milliseconds (and truncating) is the caller's business.
-// - WaitUntil(predicate): evaluated once per task update stage, from the first such stage after
-//   the call; ends when it returns true.
-// - NextLastStage(): ends at the next pass of the task last stage (stage 9, after LateUpdate).
+// When Delay, WaitUntil and NextLastStage end: engine/task/TaskScheduler.h.
 // - WhenAll(tasks): ends when every task has ended; faults with the error of the first faulted
 //   or cancelled task in list order. WhenAny(tasks): ends when the first task ends, with the
 //   index of that task, or with its error when it failed; later endings are ignored.

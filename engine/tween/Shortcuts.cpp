@@ -219,8 +219,7 @@ Tween Scale(Transform& transform, float end, float duration) { return Scale(tran
 
 Tween ShakePosition(Transform& transform, float duration, const glm::vec3& strength, int vibrato, float randomness,
                     bool fadeOut) {
-    const int swings = Swings(duration, vibrato);
-    return Make<ShakeDriver>(transform, duration, false, strength, swings, randomness, fadeOut);
+    return Make<ShakeDriver>(transform, duration, false, strength, Swings(duration, vibrato), randomness, fadeOut);
 }
 
 Tween ShakePosition(Transform& transform, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
@@ -229,8 +228,7 @@ Tween ShakePosition(Transform& transform, float duration, float strength, int vi
 
 Tween ShakeScale(Transform& transform, float duration, const glm::vec3& strength, int vibrato, float randomness,
                  bool fadeOut) {
-    const int swings = Swings(duration, vibrato);
-    return Make<ShakeDriver>(transform, duration, true, strength, swings, randomness, fadeOut);
+    return Make<ShakeDriver>(transform, duration, true, strength, Swings(duration, vibrato), randomness, fadeOut);
 }
 
 Tween ShakeScale(Transform& transform, float duration, float strength, int vibrato, float randomness, bool fadeOut) {

@@ -13,7 +13,6 @@ namespace engine::tween {
 
 namespace {
 
-TweenManager* g_current = nullptr;
 std::uint64_t g_nextSerial = 0;
 
 void CheckTime(float seconds, const char* name) {
@@ -22,22 +21,13 @@ void CheckTime(float seconds, const char* name) {
 
 } // namespace
 
-TweenManager::TweenManager(Engine& engine) : EngineModule(engine), _serial(++g_nextSerial), _previous(g_current) {
-    g_current = this;
-}
+TweenManager::TweenManager(Engine& engine) : EngineModule(engine), _serial(++g_nextSerial) {}
 
-TweenManager::~TweenManager() {
-    OnShutdown();
-    g_current = _previous;
-}
+TweenManager::~TweenManager() { OnShutdown(); }
 
-TweenManager& TweenManager::Current() { return Engine::Current().GetModule<TweenManager>(); }
+TweenManager& TweenManager::Current() { return Engine::CurrentModule<TweenManager>(); }
 
-TweenManager* TweenManager::TryCurrent() noexcept {
-    Engine* engine = Engine::TryCurrent();
-    if (engine == nullptr || g_current == nullptr || &g_current->engine() != engine) return nullptr;
-    return g_current;
-}
+TweenManager* TweenManager::TryCurrent() noexcept { return Engine::FindCurrentModule<TweenManager>(); }
 
 void TweenManager::OnShutdown() {
     for (const Active& entry : _active)

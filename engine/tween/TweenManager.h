@@ -127,6 +127,8 @@ struct Node {
 
 class TweenManager final : public EngineModule {
 public:
+    static constexpr StageSlot kStages[] = {{FrameStage::Tweens, 0}};
+
     explicit TweenManager(Engine& engine);
     ~TweenManager() override;
 
@@ -192,7 +194,6 @@ private:
     std::vector<std::uint32_t> _reap;
     std::uint64_t _passes = 0;
     std::uint64_t _serial;
-    TweenManager* _previous = nullptr;
 };
 
 } // namespace engine::tween

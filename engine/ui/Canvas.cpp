@@ -91,8 +91,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
-    if (Engine* e = Engine::TryCurrent())
-        if (UIModule* ui = e->FindModule<UIModule>()) ui->Remove(*this);
+    if (UIModule* ui = Engine::FindCurrentModule<UIModule>()) ui->Remove(*this);
 }
 
 void CanvasGroup::SetAlpha(float value) noexcept {

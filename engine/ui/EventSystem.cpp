@@ -53,9 +53,7 @@ std::vector<RaycastResult> RaycastUI(const World& world, glm::vec2 screenPoint) 
 }
 
 EventSystem* EventSystem::current() {
-    Engine* e = Engine::TryCurrent();
-    if (e == nullptr) return nullptr;
-    UIModule* ui = e->FindModule<UIModule>();
+    UIModule* ui = Engine::FindCurrentModule<UIModule>();
     return ui ? ui->currentEventSystem() : nullptr;
 }
 
@@ -71,8 +69,7 @@ void EventSystem::OnEnable() { Engine::Current().GetModule<UIModule>().Add(*this
 
 void EventSystem::OnDisable() {
     _presses.clear();
-    if (Engine* e = Engine::TryCurrent())
-        if (UIModule* ui = e->FindModule<UIModule>()) ui->Remove(*this);
+    if (UIModule* ui = Engine::FindCurrentModule<UIModule>()) ui->Remove(*this);
 }
 
 void EventSystem::Process() {

@@ -21,28 +21,28 @@ std::vector<Canvas*> UIModule::canvases() const {
     return out;
 }
 
+// An event system or canvas enabled again goes to the end of its list.
 void UIModule::Add(EventSystem& system) {
-    std::erase_if(_eventSystems, [&](const Ref<EventSystem>& r) { return !r || r.Get() == &system; });
+    RemoveAndPrune(_eventSystems, system);
     _eventSystems.emplace_back(system);
 }
 
-void UIModule::Remove(EventSystem& system) {
-    std::erase_if(_eventSystems, [&](const Ref<EventSystem>& r) { return !r || r.Get() == &system; });
-}
+void UIModule::Remove(EventSystem& system) { RemoveAndPrune(_eventSystems, system); }
 
 void UIModule::Add(Canvas& canvas) {
-    std::erase_if(_canvases, [&](const Ref<Canvas>& r) { return !r || r.Get() == &canvas; });
+    RemoveAndPrune(_canvases, canvas);
     _canvases.emplace_back(canvas);
 }
 
-void UIModule::Remove(Canvas& canvas) {
-    std::erase_if(_canvases, [&](const Ref<Canvas>& r) { return !r || r.Get() == &canvas; });
-}
+void UIModule::Remove(Canvas& canvas) { RemoveAndPrune(_canvases, canvas); }
 
 void UIModule::OnUIEvents() {
-    // Root canvases follow the screen even when something moved their parents.
-    for (Canvas* canvas : canvases())
-        if (Ref<Canvas> alive(canvas); alive && canvas->isActiveAndEnabled()) World::Guard([&] { canvas->LayOut(); });
+    // Root canvases follow the screen even when something moved their parents. The canvases
+    // enabled when the stage begins, into a list kept from frame to frame.
+    _layingOut.assign(_canvases.begin(), _canvases.end());
+    for (const auto& ref : _layingOut)
+        if (Canvas* canvas = ref.Get(); canvas && canvas->isActiveAndEnabled()) World::Guard([&] { canvas->LayOut(); });
+    _layingOut.clear();
     if (EventSystem* system = currentEventSystem()) system->Process();
 }
 

@@ -15,6 +15,8 @@ class EventSystem;
 
 class UIModule final : public EngineModule {
 public:
+    static constexpr StageSlot kStages[] = {{FrameStage::Update, 0}};
+
     explicit UIModule(Engine& engine) : EngineModule(engine) {}
 
     EventSystem* currentEventSystem() const;
@@ -32,6 +34,7 @@ private:
 
     std::vector<Ref<EventSystem>> _eventSystems;
     std::vector<Ref<Canvas>> _canvases;
+    std::vector<Ref<Canvas>> _layingOut;
 };
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -100,6 +102,88 @@ TEST(Event, LambdaDelegatesAreEqualOnlyToTheirCopies) {
     ev.Invoke(5);
     EXPECT_EQ(hits, 2);
     EXPECT_FALSE(ev.HasSubscribers());
+}
+
+TEST(Event, AnEntryRemovedByAnotherDuringARaiseIsStillCalledByThatRaise) {
+    std::vector<std::string> calls;
+    engine::Event<> ev;
+    Listener b{&calls, "b"};
+    ev.Add(engine::Delegate<>([&] {
+        calls.push_back("a");
+        ev.Remove(&b, &Listener::OnRaise);
+    }));
+    ev.Add(&b, &Listener::OnRaise);
+    ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
+    calls.clear();
+    ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+}
+
+TEST(Event, ARaiseFromInsideARaiseCallsTheEntriesPresentWhenItStarts) {
+    std::vector<std::string> calls;
+    engine::Event<> ev;
+    bool nested = false;
+    engine::Delegate<> late([&] { calls.push_back("late"); });
+    ev.Add(engine::Delegate<>([&] {
+        calls.push_back("outer");
+        if (std::exchange(nested, true)) return;
+        ev.Add(late);
+        ev.Invoke();
+    }));
+    ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer", "outer", "late"}));
+}
+
+TEST(Event, ACopyKeepsItsOwnEntries) {
+    std::vector<std::string> calls;
+    Listener a{&calls, "a"}, b{&calls, "b"};
+    engine::Event<> original;
+    original.Add(&a, &Listener::OnRaise);
+    engine::Event<> copy = original;
+    copy.Add(&b, &Listener::OnRaise);
+    original.Remove(&a, &Listener::OnRaise);
+    original.Invoke();
+    copy.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(original.Count(), 0u);
+    EXPECT_EQ(copy.Count(), 2u);
+}
+
+struct Reader {
+    int value = 0;
+    void Read(std::vector<int>* out) const { out->push_back(value); }
+};
+int g_freeCalls = 0;
+void FreeFunction() { ++g_freeCalls; }
+
+TEST(Event, ConstMemberAndFreeFunctionDelegatesCallAndCompareByIdentity) {
+    const Reader first{1};
+    const Reader second{2};
+    std::vector<int> out;
+    engine::Event<std::vector<int>*> ev;
+    ev.Add(&first, &Reader::Read);
+    ev.Add(&second, &Reader::Read);
+    ev.Invoke(&out);
+    ev.Remove(&first, &Reader::Read);
+    ev.Invoke(&out);
+    EXPECT_EQ(out, (std::vector<int>{1, 2, 2}));
+
+    engine::Event<> plain;
+    plain += engine::Delegate<>(&FreeFunction);
+    plain += engine::Delegate<>(&FreeFunction);
+    plain.Invoke();
+    plain -= engine::Delegate<>(&FreeFunction);
+    plain.Invoke();
+    EXPECT_EQ(g_freeCalls, 3);
+}
+
+TEST(Event, AnEmptyDelegateIsFalseAndThrowsWhenCalled) {
+    const engine::Delegate<> empty;
+    EXPECT_FALSE(empty);
+    EXPECT_THROW(empty(), std::bad_function_call);
+    EXPECT_TRUE(engine::Delegate<>([] {}));
+    EXPECT_FALSE(engine::Delegate<>::Keyed(nullptr, 1, std::function<void()>()));
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/base/Errors.h"
+#include "engine/loop/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -261,6 +267,53 @@ TEST(AnimatorDefinition, RejectsDuplicatesUnknownNamesAndEventsOutsideTheirClip)
     EXPECT_EQ(d.states().size(), 2u);
     EXPECT_EQ(d.transitions().size(), 0u);
     static_assert(engine::Animator::StringToHash("Reset") != engine::Animator::StringToHash("Run"));
+}
+
+// Where its object stands when an animation event arrives, and at LateUpdate, by frame.
+class PoseWitness : public engine::Component, public engine::IAnimationEventReceiver {
+public:
+    std::vector<std::pair<std::int64_t, glm::vec3>> atEvent, atLateUpdate;
+    bool OnAnimationEvent(std::string_view, int) override {
+        atEvent.emplace_back(engine::Time::frameCount(), transform().position());
+        return true;
+    }
+
+protected:
+    void LateUpdate() override { atLateUpdate.emplace_back(engine::Time::frameCount(), transform().position()); }
+};
+
+TEST_F(AnimatorTest, AnimatorsAdvanceAfterTheNavigationAgentsWhicheverCameFirst) {
+    for (const bool animatorFirst : {true, false}) {
+        SCOPED_TRACE(animatorFirst ? "animator enabled first" : "agent enabled first");
+        ResetEngine(OneStepPerFrame());
+        auto definition = std::make_shared<engine::AnimatorDefinition>();
+        definition->AddState("Walk", {0.1f, true, {{0.0f, "Step", 0}}});
+        engine::GameObject& walker = world().CreateGameObject("walker");
+        auto& witness = walker.AddComponent<PoseWitness>();
+        const auto addAgent = [&] {
+            engine::GameObject& level = world().CreateGameObject("level");
+            level.AddComponent<engine::NavMeshSurface>().AddFloorRectangle({0, 0, 0}, {20, 20});
+            walker.AddComponent<engine::NavMeshAgent>();
+        };
+        if (animatorFirst) {
+            walker.AddComponent<engine::Animator>(definition);
+            addAgent();
+        } else {
+            addAgent();
+            walker.AddComponent<engine::Animator>(definition);
+        }
+        ASSERT_TRUE(walker.GetComponent<engine::NavMeshAgent>()->SetDestination({0, 0, 8}));
+        RunFrames(60);
+
+        ASSERT_GE(witness.atEvent.size(), 5u);
+        for (const auto& [frame, position] : witness.atEvent) {
+            const auto late = std::find_if(witness.atLateUpdate.begin(), witness.atLateUpdate.end(),
+                                           [frame = frame](const auto& entry) { return entry.first == frame; });
+            ASSERT_NE(late, witness.atLateUpdate.end());
+            EXPECT_EQ(position, late->second) << "frame " << frame << ": the animator ran before the agent moved";
+        }
+        EXPECT_GT(witness.atLateUpdate.back().second.z, witness.atLateUpdate.front().second.z + 1.0f);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,55 @@ protected:
     void OnDestroy() override { g_stages->push_back("OnDestroy"); }
 };
 
+// A module of the Navigation stage at a declared priority; Tag tells apart modules of the
+// same priority. It records its turns as "<name>".
+template <int Priority, char Tag = 'a'>
+class Ranked : public engine::EngineModule {
+public:
+    static constexpr engine::StageSlot kStages[] = {{engine::FrameStage::Navigation, Priority}};
+    using EngineModule::EngineModule;
+    void OnNavigation() override { g_stages->push_back(std::to_string(Priority) + Tag); }
+};
+
+// Runs at two stages, with a priority at each.
+class TwoStages : public engine::EngineModule {
+public:
+    static constexpr engine::StageSlot kStages[] = {{engine::FrameStage::TaskUpdate, 0},
+                                                    {engine::FrameStage::TaskLast, 0}};
+    using EngineModule::EngineModule;
+    void OnTaskUpdate() override { g_stages->push_back("tasks"); }
+    void OnTaskLast() override { g_stages->push_back("taskLast"); }
+};
+
+// Declarations that do not match the hooks are refused when the module is created.
+class DeclaresAStageItDoesNotOverride : public engine::EngineModule {
+public:
+    static constexpr engine::StageSlot kStages[] = {{engine::FrameStage::Tweens, 0}};
+    using EngineModule::EngineModule;
+    void OnNavigation() override {}
+};
+class NamesAStageTwice : public engine::EngineModule {
+public:
+    static constexpr engine::StageSlot kStages[] = {{engine::FrameStage::Tweens, 0}, {engine::FrameStage::Tweens, 1}};
+    using EngineModule::EngineModule;
+    void OnTweens() override {}
+};
+static_assert(!engine::detail::StagesMatchHooks<DeclaresAStageItDoesNotOverride>());
+static_assert(!engine::detail::StagesMatchHooks<NamesAStageTwice>());
+static_assert(engine::detail::StagesMatchHooks<TwoStages>());
+
+// At its first turn, creates a module of the same stage with the given priority.
+template <int Priority, int CreatedPriority>
+class Creator : public engine::EngineModule {
+public:
+    static constexpr engine::StageSlot kStages[] = {{engine::FrameStage::Navigation, Priority}};
+    using EngineModule::EngineModule;
+    void OnNavigation() override {
+        g_stages->push_back("creator");
+        engine().GetModule<Ranked<CreatedPriority, 'n'>>();
+    }
+};
+
 class EngineLoopTest : public testsupport::EngineTest {
 protected:
     std::vector<std::string> stages;
@@ -56,6 +106,54 @@ TEST_F(EngineLoopTest, OneFrameRunsTheStagesInOrder) {
     engine().Step();
     EXPECT_THAT(stages, ElementsAre("input", "Start", "FixedUpdate", "physics", "ui", "Update", "tasks", "nav",
                                     "tweens", "LateUpdate", "taskLast", "OnDestroy", "endOfFrame"));
+}
+
+// The modules of a stage run in the order of their declared priority (equal ones in creation
+// order), whatever the order in which they were created.
+struct CreationOrderCase {
+    const char* name;
+    std::vector<std::function<void(engine::Engine&)>> create;
+};
+
+class ModuleOrderTable : public EngineLoopTest, public ::testing::WithParamInterface<CreationOrderCase> {};
+
+TEST_P(ModuleOrderTable, FollowsDeclaredPriority) {
+    for (const auto& create : GetParam().create) create(engine());
+    engine().Step();
+    EXPECT_THAT(stages, ElementsAre("0a", "5a", "5b", "10a"));
+}
+
+template <class T>
+void Create(engine::Engine& e) {
+    e.GetModule<T>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CreationOrders, ModuleOrderTable,
+    ::testing::Values(
+        CreationOrderCase{"InPriorityOrder", {Create<Ranked<0>>, Create<Ranked<5>>, Create<Ranked<5, 'b'>>, Create<Ranked<10>>}},
+        CreationOrderCase{"Reversed", {Create<Ranked<10>>, Create<Ranked<5>>, Create<Ranked<5, 'b'>>, Create<Ranked<0>>}},
+        CreationOrderCase{"Mixed", {Create<Ranked<5>>, Create<Ranked<10>>, Create<Ranked<0>>, Create<Ranked<5, 'b'>>}}),
+    [](const ::testing::TestParamInfo<CreationOrderCase>& p) { return std::string(p.param.name); });
+
+TEST_F(EngineLoopTest, AModuleRunsAtEachStageItDeclares) {
+    engine().GetModule<TwoStages>();
+    engine().Step();
+    EXPECT_THAT(stages, ElementsAre("tasks", "taskLast"));
+}
+
+TEST_F(EngineLoopTest, AModuleCreatedDuringItsStageRunsInThatPassOnlyWhenItsTurnIsStillToCome) {
+    engine().GetModule<Creator<5, 10>>();
+    engine().Step();
+    engine().Step();
+    EXPECT_THAT(stages, ElementsAre("creator", "10n", "creator", "10n"));
+
+    ResetEngine();
+    stages.clear();
+    engine().GetModule<Creator<5, 0>>();
+    engine().Step();
+    engine().Step();
+    EXPECT_THAT(stages, ElementsAre("creator", "0n", "creator"));
 }
 
 TEST_F(EngineLoopTest, FixedStepsFollowTheScaledTimeAccumulator) {

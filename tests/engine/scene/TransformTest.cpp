@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/base/Math.h"
 #include "support/EngineFixture.h"
 
@@ -58,6 +62,85 @@ TEST_F(TransformTest, SiblingOrderCanBeChanged) {
     EXPECT_EQ(&parent.GetChild(1), &a);
     EXPECT_EQ(&parent.GetChild(0), &b);
     EXPECT_THROW(parent.GetChild(5), engine::ArgumentOutOfRangeException);
+}
+
+// World poses are cached along a chain; after any change, every node reads exactly what a
+// chain built afresh in the changed state reads.
+struct PoseChangeCase {
+    const char* name;
+    std::size_t node; // which node of the chain changes (0: the root)
+    std::function<void(engine::Transform&)> change;
+};
+
+class PoseCacheTable : public TransformTest, public ::testing::WithParamInterface<PoseChangeCase> {
+protected:
+    static constexpr std::size_t kDepth = 6;
+    std::vector<engine::Transform*> Chain(const std::string& name) {
+        std::vector<engine::Transform*> chain;
+        for (std::size_t i = 0; i < kDepth; ++i) {
+            engine::Transform* parent = chain.empty() ? nullptr : chain.back();
+            engine::Transform& t = world().CreateGameObject(name + std::to_string(i), parent).transform();
+            t.SetLocalPosition({1.0f + static_cast<float>(i), 0.5f, -0.25f});
+            t.SetLocalEulerAngles({5.0f * static_cast<float>(i), 30.0f, 2.0f});
+            t.SetLocalScale({1.0f, 1.5f, 0.75f});
+            chain.push_back(&t);
+        }
+        return chain;
+    }
+    static void ExpectSamePose(const engine::Transform& got, const engine::Transform& want) {
+        EXPECT_EQ(got.position(), want.position());
+        EXPECT_EQ(got.rotation(), want.rotation());
+        EXPECT_EQ(got.lossyScale(), want.lossyScale());
+        EXPECT_EQ(got.localToWorldMatrix(), want.localToWorldMatrix());
+        EXPECT_EQ(got.worldToLocalMatrix(), want.worldToLocalMatrix());
+    }
+};
+
+TEST_P(PoseCacheTable, AChangeReachesEveryNodeBelowIt) {
+    const PoseChangeCase& c = GetParam();
+    const auto cached = Chain("cached");
+    // Everything read (and cached) before the change, the middle first.
+    for (std::size_t i : {kDepth / 2, kDepth - 1, std::size_t{0}}) (void)cached[i]->localToWorldMatrix();
+    for (engine::Transform* t : cached) (void)t->worldToLocalMatrix(), (void)t->rotation(), (void)t->lossyScale();
+    c.change(*cached[c.node]);
+
+    const auto fresh = Chain("fresh");
+    c.change(*fresh[c.node]);
+    for (std::size_t i = 0; i < kDepth; ++i) {
+        SCOPED_TRACE(i);
+        ExpectSamePose(*cached[i], *fresh[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PoseCacheTable,
+    ::testing::Values(
+        PoseChangeCase{"RootLocalPosition", 0, [](engine::Transform& node) { node.SetLocalPosition({3, 2, 1}); }},
+        PoseChangeCase{"MiddleLocalRotation", 2, [](engine::Transform& node) { node.SetLocalRotation(engine::math::Euler({0, 45, 0})); }},
+        PoseChangeCase{"MiddleLocalScale", 3, [](engine::Transform& node) { node.SetLocalScale({2, 2, 2}); }},
+        PoseChangeCase{"MiddleLocalEulerAngles", 1, [](engine::Transform& node) { node.SetLocalEulerAngles({10, 20, 30}); }},
+        PoseChangeCase{"MiddleWorldPosition", 2, [](engine::Transform& node) { node.SetPosition({-4, 1, 9}); }},
+        PoseChangeCase{"MiddleWorldRotation", 4, [](engine::Transform& node) { node.SetEulerAngles({0, -90, 0}); }},
+        PoseChangeCase{"BottomTranslate", 5, [](engine::Transform& node) { node.Translate({0, 0, 2}); }},
+        PoseChangeCase{"MiddleLookAt", 1, [](engine::Transform& node) { node.LookAt({10, 0, 10}); }},
+        PoseChangeCase{"MiddleToRootKeepingWorldPose", 2, [](engine::Transform& node) { node.SetParent(nullptr, true); }},
+        PoseChangeCase{"MiddleToRootKeepingLocalValues", 2, [](engine::Transform& node) { node.SetParent(nullptr, false); }}),
+    [](const ::testing::TestParamInfo<PoseChangeCase>& p) { return std::string(p.param.name); });
+
+TEST_F(TransformTest, AChildMovedUnderAnotherParentTakesThatParentsPose) {
+    auto& a = world().CreateGameObject("a").transform();
+    auto& b = world().CreateGameObject("b").transform();
+    auto& child = world().CreateGameObject("child", &a).transform();
+    a.SetPosition({10, 0, 0});
+    b.SetPosition({0, 5, 0});
+    child.SetLocalPosition({1, 0, 0});
+    ExpectNear(child.position(), {11, 0, 0});
+    child.SetParent(&b, false);
+    ExpectNear(child.position(), {1, 5, 0});
+    b.SetEulerAngles({0, 0, 90});
+    ExpectNear(child.position(), {0, 6, 0});
+    a.SetPosition({-10, 0, 0}); // no longer its parent
+    ExpectNear(child.position(), {0, 6, 0});
 }
 
 } // namespace

@@ -40,6 +40,9 @@ class BindTest : public testsupport::EngineTest {
 protected:
     GameObject& parent = world().CreateGameObject("parent");
     GameObject& owner = world().CreateGameObject("owner", &parent.transform());
+    // For routines still running when the test ends: their frames are destroyed with the
+    // engine, after the test body, and mark their probes then.
+    Probe first, second, elsewhere, unbound;
 };
 
 enum class Loss { Deactivate, DeactivateParent, Destroy, DestroyParent };
@@ -106,7 +109,6 @@ TEST_F(BindTest, BindingToAnInactiveObjectCancelsAtOnce) {
 
 TEST_F(BindTest, OnlyTheBoundRoutinesOfTheObjectAreCancelled) {
     GameObject& other = world().CreateGameObject("other");
-    Probe first, second, elsewhere, unbound;
     task::Bind(owner, Ticker(&first));
     task::Bind(owner, Ticker(&second));
     task::Bind(other, Ticker(&elsewhere));
