@@ -5,6 +5,7 @@
 #include "content/GameScene.h"
 #include "content/MediaContent.h"
 #include "content/PoolTemplates.h"
+#include "content/square/InteractiveMiniGamePopup.h"
 #include "data/ConfigurationAssetKeys.h"
 #include "engine/loop/Engine.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -17,6 +18,7 @@ void RegisterAll(engine::Engine& engine) {
     Data::RegisterConfigurationAssets(engine.GetModule<engine::ResourceCatalogue>());
     RegisterMediaContent(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPoolTemplates(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterInteractiveMiniGamePopup(engine.GetModule<engine::ResourceCatalogue>());
 }
 
 } // namespace Content

@@ -1,6 +1,7 @@
 #include "core/UIManager.h"
 
 #include "core/MessagePopupView.h"
+#include "square/production/InteractiveMiniGamePopup.h"
 
 namespace Managers {
 
@@ -10,6 +11,8 @@ std::vector<UIRow> UIManager::GameTable() {
     // FoldingScreenArena, GymPopup, UpdateAmmunitionPopup, MessagePopup,
     // CharacteristicsFightersPopup. Rows join as their page and popup types are built.
     return {
+        UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(
+            Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup),
         UIRow::Popup<UIElements::Popup::MessagePopupView>(Enumerators::NamePrefabAddressable::MessagePopup),
     };
 }
