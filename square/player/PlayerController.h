@@ -15,7 +15,10 @@
 #include <glm/glm.hpp>
 
 #include "core/Enumerators.h"
+#include "core/GameplayRoles.h"
 #include "core/IController.h"
+#include "core/roles/CameraRoles.h"
+#include "core/roles/NPCRoles.h"
 #include "core/roles/PlayerRoles.h"
 #include "data/DataModel.h"
 #include "data/EquipmentCharacteristicsData.h"
@@ -41,7 +44,11 @@ namespace Managers::Controller {
 
 class LevelController;
 
-class PlayerController final : public Interfaces::IController, public Interfaces::IDataClient {
+class PlayerController final : public Interfaces::IController,
+                               public Interfaces::IDataClient,
+                               public Interfaces::IPlayerSwitch,
+                               public Interfaces::IPlayerPosition,
+                               public Interfaces::IPlayerOfOpponent {
 public:
     // `fighterFactory` creates the arena fighter (the game's table passes the arena's).
     explicit PlayerController(Interfaces::PlayerFighterFactory fighterFactory = {});
@@ -65,14 +72,14 @@ public:
     }
 
     // Values read by the other subsystems.
-    glm::vec3 PosPlayer() const;
+    glm::vec3 PosPlayer() const override;
     int IdModelSword() const { return _sword.idMod; }
     int IdModelShield() const { return _shield.idMod; }
     float PlayerMovementSpeed() const { return Record().PlayerMovementSpeed; }
     float SpeedMovementReceptacleObject() const { return Record().SpeedMovementReceptacleObject; }
     float FlightCurvatureReceptacleObject() const { return Record().FlightCurvatureReceptacleObject; }
     float PauseBetweenEjectionReceptacleObject() const { return Record().PauseBetweenEjectionReceptacleObject; }
-    float NPCStunTime() const { return Record().NPCStunTime; }
+    float NPCStunTime() const override { return Record().NPCStunTime; }
     int FactorHealthShield() const { return Record().FactorHealthShield; }
     int PlayerBackpackSize() const { return Record().PlayerBackpackSize; }
     int PlayerDefense() const { return Record().Defense; }
@@ -91,11 +98,11 @@ public:
     int CurrentXP() const { return Record().NumberNextFameLevel; }
 
     // Hides the presenter shown before and shows the one of the state.
-    void ActivationGladiator(Enumerators::AppState state);
+    void ActivationGladiator(Enumerators::AppState state) override;
     // The fight is confirmed: the arena fighter gets ready.
     void ReadyBattle();
-    void AddListenerToDeathOfFighter(const engine::Delegate<>& callback);
-    void RemoveListenerToDeathOfFighter(const engine::Delegate<>& callback);
+    void AddListenerToDeathOfFighter(const engine::Delegate<>& callback) override;
+    void RemoveListenerToDeathOfFighter(const engine::Delegate<>& callback) override;
     // An opponent blow; `canDodge` false is the opponent's strong blow.
     void AttackOnPlayerFighter(float damage, bool canDodge);
 

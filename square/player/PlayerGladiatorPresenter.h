@@ -50,6 +50,8 @@ public:
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) override;
     // Back to the square level's player spawn.
     void ResetPos() override;
+    // Drops the joystick and frame subscriptions, then releases the view's instance.
+    void OnDestroy() override;
 
     Enumerators::PlayerStates CurrentState() const noexcept { return _currentState; }
     General::PlayerSoundView* PlayerSoundView() const noexcept { return _playerSoundView; }
