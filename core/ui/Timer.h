@@ -11,10 +11,10 @@
 // - The tick (each late frame while subscribed) does nothing while the image's own object
 //   is switched off (its own flag: a hidden parent, such as a hidden page, does not stop it)
 //   or while paused; else it takes the frame's delta time off the time left while some is
-//   left, and otherwise runs the callback and then ResetTimer(). The callback therefore runs
-//   on the first tick that finds the time at or below zero, one frame after the tick that
-//   brought it there. A callback must not start the same timer again (the reset that follows
-//   would cancel the new countdown).
+//   left, and otherwise resets itself (ResetTimer) and runs the callback. The callback
+//   therefore runs on the first tick that finds the time at or below zero, one frame after
+//   the tick that brought it there; since the timer is idle by then, a callback may start
+//   it again.
 // - TakeTime(number): time left -= number; fill = |revert - left / length| (a normal timer
 //   empties from 1 to 0, a reversed one fills from 0 to 1).
 // - SetActive(isActive): shows or hides the image's object; hiding pauses, showing resumes.
@@ -24,6 +24,7 @@
 
 #include <functional>
 
+#include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
@@ -56,6 +57,7 @@ protected:
 private:
     void Tick();
     void Unsubscribe();
+    engine::Delegate<> TickDelegate();
 
     std::function<void()> _timerCallback;
     engine::Ref<engine::Image> _timerImage;

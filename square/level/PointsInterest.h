@@ -11,8 +11,9 @@
 // round-robin index and advances it, wrapping to 0.
 //
 // PointInterest: the place handed out; its holder gives it back with ReturnToFreeList().
-// Groups are shared objects and a place only remembers its group weakly: returning a place
-// whose group is gone does nothing.
+// Groups and places are shared objects (a place is always held by a shared_ptr) and a place
+// only remembers its group weakly: returning a place whose group is gone does nothing. A
+// group without points hands out no place (nullptr) and its round robin gives nullptr.
 
 #include <memory>
 #include <vector>
@@ -25,7 +26,7 @@ namespace General {
 
 class PointsInterest;
 
-class PointInterest {
+class PointInterest : public std::enable_shared_from_this<PointInterest> {
 public:
     PointInterest(engine::Ref<engine::Transform> points, std::weak_ptr<PointsInterest> main);
 

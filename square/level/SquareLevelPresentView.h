@@ -16,7 +16,8 @@
 //
 // Barriers (LockLocation): All switches both at once, without animation; Forge or Gym: a lock
 // shows the barrier at once, an unlock shrinks it to scale 0 over 0.5 s, then hides it and
-// gives it back its scale. The scene starts with both barriers hidden.
+// gives it back its scale. Any call on a barrier that is still shrinking first ends the
+// shrink and gives the barrier its scale back. The scene starts with both barriers hidden.
 //
 // A point look-up for a type the square has no group of logs "[SquareLevelPresent][GetPoint]
 // There is no such point type" and is a NullReferenceException.
@@ -29,6 +30,7 @@
 #include "core/PresenterView.h"
 #include "core/SimpleSoundView.h"
 #include "core/roles/LevelRoles.h"
+#include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -134,13 +136,20 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Unlock(engine::GameObject& barrier);
+    struct Barrier {
+        engine::tween::Tween shrink;
+        glm::vec3 scale{1.0f};
+    };
+    void SetBarrier(Barrier& state, engine::GameObject* barrier, bool isLock, bool animated);
+    engine::Delegate<> UpdateDelegate();
 
     Managers::Controller::LevelController* _levelController = nullptr;
     Fields _fields;
     int _numberPosCum = 0;
     int _numberPosPlayer = 0;
     bool _subscribed = false;
+    Barrier _forge;
+    Barrier _gym;
 };
 
 } // namespace General

@@ -19,10 +19,11 @@
 //   not count;
 // - when the pool runs dry the restore waits for the pool's own top-up and goes on from
 //   there (start-up does not wait for it). Until the restore has finished, GetReceptacleData
-//   gives the saved row back unchanged, so a save in between loses nothing.
+//   adds the entries still waiting to the row, so a save in between loses nothing.
 // GetReceptacleData(): max(InStock, 0) model ids, element i being GetIdMod(i) (0 where there
 // are fewer stored objects than stock); an unlimited source saves none.
 
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -73,12 +74,12 @@ public:
     void CreateId();
 
     // Whether the restore from the saved row is still waiting for pooled objects.
-    bool IsRestoring() const noexcept { return _pendingRow.has_value(); }
+    bool IsRestoring() const noexcept { return !_pendingEntries.empty(); }
 
 private:
-    static engine::task::Task<> Restore(engine::Ref<StorekeeperView> self, Data::ReceptacleDataJson row);
-    // Creates the object of one saved entry; false when the pool has none free now.
     enum class RestoreStep { Created, Skipped, PoolEmpty };
+    static engine::task::Task<> Restore(engine::Ref<StorekeeperView> self);
+    // Creates, places and stores the object of one saved entry.
     RestoreStep RestoreOne(int idMod);
 
     std::string id;
@@ -87,7 +88,7 @@ private:
     Managers::Controller::LevelController* _levelController = nullptr;
     Managers::Controller::PoolController* _poolController = nullptr;
     std::shared_ptr<Data::ProductCharacteristicsData> _productCharacteristics;
-    std::optional<Data::ReceptacleDataJson> _pendingRow;
+    std::deque<int> _pendingEntries; // saved model ids whose objects are not made yet
     engine::task::Task<> _restore;
 };
 
