@@ -1,0 +1,105 @@
+#include "core/input/JoystickController.h"
+
+#include "core/GameClient.h"
+#include "core/IGameplayManager.h"
+#include "core/IUIManager.h"
+#include "core/InternalTools.h"
+#include "core/MainApp.h"
+#include "core/input/JoystickPopupView.h"
+#include "data/GameDataManager.h"
+#include "engine/base/Errors.h"
+#include "engine/base/Math.h"
+#include "engine/input/Input.h"
+
+namespace Managers::Controller {
+
+namespace {
+// A squared length below this counts as the zero vector (no base placed yet).
+constexpr float ZeroSqrMagnitude = 1e-10f;
+} // namespace
+
+JoystickController::~JoystickController() { Subscribe(false); }
+
+void JoystickController::Init() {
+    auto gameData = GameClient::Get<Interfaces::IGameDataManager>().GetDataScriptable<Data::GameData>();
+    if (!gameData) throw engine::NullReferenceException("[JoystickController] The GameData asset is missing");
+    _joystickData = gameData->joystickData();
+    _joystick = GameClient::Get<Interfaces::IUIManager>().GetPopup<UIElements::Popup::JoystickPopupView>();
+    Subscribe(true);
+    _isInit = true;
+}
+
+void JoystickController::ResetAll() { Subscribe(false); }
+
+void JoystickController::Subscribe(bool subscribe) {
+    if (subscribe == _subscribed) return;
+    General::MainApp* main = General::MainApp::Instance();
+    if (subscribe) {
+        if (main == nullptr) throw engine::NullReferenceException("There is no MainApp");
+        main->UpdateEvent.Add(this, &JoystickController::FrameHandler);
+    } else if (main != nullptr) {
+        main->UpdateEvent.Remove(this, &JoystickController::FrameHandler);
+    }
+    _subscribed = subscribe;
+}
+
+UIElements::Popup::JoystickPopupView* JoystickController::Joystick() const {
+    if (GameClient::Get<Interfaces::IGameplayManager>().CurrentState() != Enumerators::AppState::InGameSquare)
+        return nullptr;
+    return _joystick;
+}
+
+void JoystickController::GetJoystickDirectionAndMagnitude(glm::vec3& direction, float& magnitude) const {
+    direction = _joystickDirection;
+    const float length = engine::math::Distance(_touchCurrentPos, _touchStartPos) * _joystickData.JoystickSensitivity;
+    magnitude = length < _joystickData.JoystickMaxMagnitude ? length : _joystickData.JoystickMaxMagnitude;
+}
+
+void JoystickController::FrameHandler() {
+    if (engine::Input::touchCount() > 0 && !Tools::InternalTools::IsPointerOverUIObject()) {
+        if (auto* stick = Joystick()) stick->Show();
+        const engine::Touch touch = engine::Input::GetTouch(0);
+        const glm::vec3 pointer = engine::Input::pointerPosition();
+        switch (touch.phase) {
+        case engine::TouchPhase::Ended:
+            EndDrag();
+            return;
+        case engine::TouchPhase::Began:
+            _isTouch = true;
+            // A fresh drag: no direction and no length until the finger moves.
+            _touchStartPos = pointer;
+            _touchCurrentPos = pointer;
+            _joystickDirection = glm::vec3(0.0f);
+            BeganTouch.Invoke();
+            if (auto* stick = Joystick()) stick->SetPosStick(_touchStartPos);
+            return;
+        case engine::TouchPhase::Moved: {
+            if (engine::math::SqrMagnitude(_touchStartPos) < ZeroSqrMagnitude) _touchStartPos = pointer;
+            _touchCurrentPos = pointer;
+            const glm::vec3 dir = engine::math::Normalize(_touchCurrentPos - _touchStartPos);
+            float distance = engine::math::Distance(_touchCurrentPos, _touchStartPos);
+            if (distance > _joystickData.MaxDistansStick) {
+                _touchStartPos += dir * (distance - _joystickData.MaxDistansStick);
+                if (auto* stick = Joystick()) stick->SetPosStick(_touchStartPos);
+                distance = _joystickData.MaxDistansStick;
+            }
+            if (distance >= _joystickData.BeginningMoveSmallStick)
+                if (auto* stick = Joystick()) stick->MoveStick(dir * distance);
+            _joystickDirection = glm::vec3(dir.x, 0.0f, dir.y);
+            return;
+        }
+        default:
+            return;
+        }
+    }
+    if (_isTouch) EndDrag();
+}
+
+void JoystickController::EndDrag() {
+    _isTouch = false;
+    EndTouch.Invoke();
+    if (auto* stick = Joystick()) stick->Hide();
+    _joystickDirection = glm::vec3(0.0f);
+}
+
+} // namespace Managers::Controller
