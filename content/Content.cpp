@@ -5,6 +5,8 @@
 #include "content/GameScene.h"
 #include "content/MediaContent.h"
 #include "content/PoolTemplates.h"
+#include "content/arena/ArenaColiseum.h"
+#include "content/square/SquareLevel.h"
 #include "content/square/InteractiveMiniGamePopup.h"
 #include "data/ConfigurationAssetKeys.h"
 #include "engine/loop/Engine.h"
@@ -18,6 +20,8 @@ void RegisterAll(engine::Engine& engine) {
     Data::RegisterConfigurationAssets(engine.GetModule<engine::ResourceCatalogue>());
     RegisterMediaContent(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPoolTemplates(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterSquareLevel(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterArenaColiseum(engine.GetModule<engine::ResourceCatalogue>());
     RegisterInteractiveMiniGamePopup(engine.GetModule<engine::ResourceCatalogue>());
 }
 

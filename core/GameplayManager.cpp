@@ -6,6 +6,8 @@
 #include "core/PoolController.h"
 #include "core/SoundController.h"
 #include "core/TaskManager.h"
+#include "arena/level/ArenaColiseumPresenterView.h"
+#include "square/level/LevelController.h"
 #include "data/GameData.h"
 #include "data/GameDataManager.h"
 #include "engine/base/Math.h"
@@ -21,6 +23,7 @@ std::vector<ControllerFactory> GameplayManager::GameTable() {
     // battle. Rows join as their controllers are built.
     return {
         [] { return std::make_unique<Controller::PoolController>(); },
+        [] { return std::make_unique<Controller::LevelController>(General::ArenaColiseumPresenter::Factory()); },
         [] { return std::make_unique<Controller::AnimatorController>(); },
         [] { return std::make_unique<Controller::SoundController>(); },
     };

@@ -6,6 +6,7 @@
 
 #include "core/PoolItem.h"
 #include "engine/base/TypeName.h"
+#include "square/storage/ReceptacleObject.h"
 
 namespace General {
 
@@ -32,7 +33,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 const std::vector<PoolItemRegistry::PooledClass>& PoolItemRegistry::Classes() {
     // The game's pooled classes.
-    static const std::vector<PooledClass> classes = Register<PoolItem, ParticlesItem, QuickMessageItem>();
+    static const std::vector<PooledClass> classes = Register<PoolItem, ParticlesItem, QuickMessageItem, ReceptacleObject, ProductReceptacleObject>();
     return classes;
 }
 
