@@ -6,8 +6,10 @@
 #include "content/MediaContent.h"
 #include "content/PoolTemplates.h"
 #include "content/arena/ArenaColiseum.h"
+#include "content/arena/FighterGladiator.h"
 #include "content/square/SquareLevel.h"
 #include "content/square/InteractiveMiniGamePopup.h"
+#include "content/square/PassantGladiator.h"
 #include "data/ConfigurationAssetKeys.h"
 #include "engine/loop/Engine.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -23,6 +25,8 @@ void RegisterAll(engine::Engine& engine) {
     RegisterSquareLevel(engine.GetModule<engine::ResourceCatalogue>());
     RegisterArenaColiseum(engine.GetModule<engine::ResourceCatalogue>());
     RegisterInteractiveMiniGamePopup(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterPassantGladiator(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());
 }
 
 } // namespace Content
