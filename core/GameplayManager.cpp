@@ -6,8 +6,10 @@
 #include "core/PoolController.h"
 #include "core/SoundController.h"
 #include "core/TaskManager.h"
+#include "arena/fighters/NPCFighterFactory.h"
 #include "arena/level/ArenaColiseumPresenterView.h"
 #include "square/level/LevelController.h"
+#include "square/npc/NPCController.h"
 #include "data/GameData.h"
 #include "data/GameDataManager.h"
 #include "engine/base/Math.h"
@@ -24,6 +26,7 @@ std::vector<ControllerFactory> GameplayManager::GameTable() {
     return {
         [] { return std::make_unique<Controller::PoolController>(); },
         [] { return std::make_unique<Controller::LevelController>(General::ArenaColiseumPresenter::Factory()); },
+        [] { return std::make_unique<Controller::NPCController>(Arena::NPCFighterFactory()); },
         [] { return std::make_unique<Controller::AnimatorController>(); },
         [] { return std::make_unique<Controller::SoundController>(); },
     };
