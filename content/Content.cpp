@@ -8,6 +8,7 @@
 #include "content/arena/ArenaColiseum.h"
 #include "content/arena/FighterGladiator.h"
 #include "content/square/SquareLevel.h"
+#include "content/square/GymPopup.h"
 #include "content/square/InteractiveMiniGamePopup.h"
 #include "content/square/PassantGladiator.h"
 #include "data/ConfigurationAssetKeys.h"
@@ -25,6 +26,7 @@ void RegisterAll(engine::Engine& engine) {
     RegisterSquareLevel(engine.GetModule<engine::ResourceCatalogue>());
     RegisterArenaColiseum(engine.GetModule<engine::ResourceCatalogue>());
     RegisterInteractiveMiniGamePopup(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterGymPopup(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPassantGladiator(engine.GetModule<engine::ResourceCatalogue>());
     RegisterFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());
 }

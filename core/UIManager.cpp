@@ -1,6 +1,7 @@
 #include "core/UIManager.h"
 
 #include "core/MessagePopupView.h"
+#include "square/gym/GymPopupView.h"
 #include "square/production/InteractiveMiniGamePopup.h"
 
 namespace Managers {
@@ -13,6 +14,7 @@ std::vector<UIRow> UIManager::GameTable() {
     return {
         UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(
             Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup),
+        UIRow::Popup<UIElements::Popup::GymPopupView>(Enumerators::NamePrefabAddressable::GymPopup),
         UIRow::Popup<UIElements::Popup::MessagePopupView>(Enumerators::NamePrefabAddressable::MessagePopup),
     };
 }
