@@ -8,6 +8,8 @@
 #include "content/arena/ArenaColiseum.h"
 #include "content/arena/FighterGladiator.h"
 #include "content/square/SquareLevel.h"
+#include "content/arena/PlayerFighterGladiator.h"
+#include "content/square/PlayerGladiator.h"
 #include "content/square/GymPopup.h"
 #include "content/square/InteractiveMiniGamePopup.h"
 #include "content/square/PassantGladiator.h"
@@ -29,6 +31,8 @@ void RegisterAll(engine::Engine& engine) {
     RegisterGymPopup(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPassantGladiator(engine.GetModule<engine::ResourceCatalogue>());
     RegisterFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterPlayerGladiator(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterPlayerFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());
 }
 
 } // namespace Content

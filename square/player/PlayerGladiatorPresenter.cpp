@@ -33,7 +33,16 @@ constexpr float WalkInDuration = 0.5f;
 PlayerGladiatorPresenter::PlayerGladiatorPresenter(PlayerGladiatorPresenterView& view)
     : SimplePresenter(view), _updates{{UpdateType::Update, {}}, {UpdateType::FixedUpdate, {}}, {UpdateType::LateUpdate, {}}} {
     Subscribe(true);
+    try {
+        Build(view);
+    } catch (...) {
+        // A presenter that fails to build leaves no subscription behind.
+        Release();
+        throw;
+    }
+}
 
+void PlayerGladiatorPresenter::Build(PlayerGladiatorPresenterView& view) {
     auto& gameplay = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
     _joystickController = gameplay.GetController<Managers::Controller::JoystickController>();
     _playerController = gameplay.GetController<Managers::Controller::PlayerController>();
@@ -64,13 +73,18 @@ PlayerGladiatorPresenter::PlayerGladiatorPresenter(PlayerGladiatorPresenterView&
 PlayerGladiatorPresenter::~PlayerGladiatorPresenter() = default;
 
 void PlayerGladiatorPresenter::OnDestroy() {
+    Release();
+    SimplePresenter::OnDestroy();
+}
+
+void PlayerGladiatorPresenter::Release() {
     Subscribe(false);
     if (_joystickController != nullptr) {
         _joystickController->BeganTouch.Remove(this, &PlayerGladiatorPresenter::EnableMovementState);
         _joystickController->EndTouch.Remove(this, &PlayerGladiatorPresenter::DisableMovementState);
         _joystickController = nullptr;
     }
-    SimplePresenter::OnDestroy();
+    if (_playerMoveView != nullptr) _playerMoveView->MoveEvent.Remove(this, &PlayerGladiatorPresenter::SetMovementSpeed);
 }
 
 glm::vec3 PlayerGladiatorPresenter::PosGladiator() const { return View().transform().position(); }

@@ -54,6 +54,7 @@ public:
     void OnDestroy() override;
 
     Enumerators::PlayerStates CurrentState() const noexcept { return _currentState; }
+    PlayerGladiatorPresenterView& GetView() const { return View(); }
     General::PlayerSoundView* PlayerSoundView() const noexcept { return _playerSoundView; }
 
     // A spot's zone fill has completed: enter Interaction with the spot and its start.
@@ -80,6 +81,10 @@ public:
     InteractiveObject* InteractionSpot() const noexcept { return _interactionSpot.Get(); }
 
 private:
+    // Construction steps after the relays' subscription.
+    void Build(PlayerGladiatorPresenterView& view);
+    // Drops the joystick, movement and frame subscriptions.
+    void Release();
     void StateMachine(Enumerators::PlayerStates state, InteractiveObject* spot = nullptr,
                       std::function<void()> callback = {});
     void EnterInteraction(InteractiveObject& spot, std::function<void()> callback);

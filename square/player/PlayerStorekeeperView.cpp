@@ -127,6 +127,8 @@ void PlayerStorekeeperView::Init(Managers::Controller::PlayerController* control
     _poolController = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
                           .GetController<Managers::Controller::PoolController>();
     _playerController = controller;
+    // A template that builds the sound view after this module leaves the field empty.
+    if (!_playerSoundView) _playerSoundView = engine::Ref<PlayerSoundView>(GetComponent<PlayerSoundView>());
     if (!_receptacle) _receptacle = std::make_shared<ReceptacleUniversal>();
     _receptacle->Init();
     if (controller != nullptr) _receptacle->SetReceptacleSize(controller->PlayerBackpackSize());
