@@ -6,6 +6,8 @@
 #include "core/PoolController.h"
 #include "core/SoundController.h"
 #include "core/TaskManager.h"
+#include "core/camera/CameraController.h"
+#include "core/input/JoystickController.h"
 #include "arena/fighters/NPCFighterFactory.h"
 #include "arena/level/ArenaColiseumPresenterView.h"
 #include "square/level/LevelController.h"
@@ -27,6 +29,8 @@ std::vector<ControllerFactory> GameplayManager::GameTable() {
         [] { return std::make_unique<Controller::PoolController>(); },
         [] { return std::make_unique<Controller::LevelController>(General::ArenaColiseumPresenter::Factory()); },
         [] { return std::make_unique<Controller::NPCController>(Arena::NPCFighterFactory()); },
+        [] { return std::make_unique<Controller::CameraController>(); },
+        [] { return std::make_unique<Controller::JoystickController>(); },
         [] { return std::make_unique<Controller::AnimatorController>(); },
         [] { return std::make_unique<Controller::SoundController>(); },
     };

@@ -1,8 +1,11 @@
 #include "core/UIManager.h"
 
 #include "core/MessagePopupView.h"
+#include "core/input/JoystickPopupView.h"
 #include "square/gym/GymPopupView.h"
 #include "square/production/InteractiveMiniGamePopup.h"
+#include "square/ui/InGameSquarePagePresenter.h"
+#include "square/ui/UpdateAmmunitionPopupView.h"
 
 namespace Managers {
 
@@ -12,9 +15,13 @@ std::vector<UIRow> UIManager::GameTable() {
     // FoldingScreenArena, GymPopup, UpdateAmmunitionPopup, MessagePopup,
     // CharacteristicsFightersPopup. Rows join as their page and popup types are built.
     return {
+        UIRow::Page<UIElements::Page::InGameSquarePagePresenter, UIElements::Page::InGameSquarePagePresenterView>(),
+        UIRow::Popup<UIElements::Popup::JoystickPopupView>(Enumerators::NamePrefabAddressable::Stick),
         UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(
             Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup),
         UIRow::Popup<UIElements::Popup::GymPopupView>(Enumerators::NamePrefabAddressable::GymPopup),
+        UIRow::Popup<UIElements::Popup::UpdateAmmunitionPopupView>(
+            Enumerators::NamePrefabAddressable::UpdateAmmunitionPopup),
         UIRow::Popup<UIElements::Popup::MessagePopupView>(Enumerators::NamePrefabAddressable::MessagePopup),
     };
 }
