@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/core/UIRoot.h"
 #include "core/Enumerators.h"
 #include "core/input/JoystickPopupView.h"
 #include "engine/scene/GameObject.h"
@@ -29,12 +30,7 @@ engine::RectTransform& StickImage(engine::World& world, const std::string& name,
 
 engine::GameObject& BuildStick(engine::World& world, engine::Transform* parent) {
     engine::World::ActivationBatch batch(world);
-    engine::GameObject& root = engine::CreateUIObject(world, "Stick", parent);
-    engine::RectTransform& rootRect = engine::RectTransform::Of(root);
-    rootRect.SetAnchorMin({0.0f, 0.0f});
-    rootRect.SetAnchorMax({1.0f, 1.0f});
-    rootRect.SetSizeDelta({0.0f, 0.0f});
-    rootRect.SetAnchoredPosition({0.0f, 0.0f});
+    engine::GameObject& root = FullScreenRoot(world, "Stick", parent);
 
     engine::RectTransform& base =
         StickImage(world, "StickBase", root.transform(), StickBaseSize, engine::Color(1.0f, 1.0f, 1.0f, 0.35f));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/core/UIRoot.h"
 #include "content/square/UILayout.h"
 #include "core/BounceUIElements.h"
 #include "core/Enumerators.h"
@@ -57,12 +58,7 @@ View::Feature Characteristic(engine::World& world, const std::string& name, engi
 
 engine::GameObject& BuildInGameSquarePage(engine::World& world, engine::Transform* parent) {
     engine::World::ActivationBatch batch(world);
-    engine::GameObject& root = engine::CreateUIObject(world, "InGameSquarePage", parent);
-    engine::RectTransform& rootRect = engine::RectTransform::Of(root);
-    rootRect.SetAnchorMin({0.0f, 0.0f});
-    rootRect.SetAnchorMax({1.0f, 1.0f});
-    rootRect.SetSizeDelta({0.0f, 0.0f});
-    rootRect.SetAnchoredPosition({0.0f, 0.0f});
+    engine::GameObject& root = FullScreenRoot(world, "InGameSquarePage", parent);
     engine::Transform& page = root.transform();
 
     View::Fields fields;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/core/UIRoot.h"
 #include "content/square/UILayout.h"
 #include "core/Enumerators.h"
 #include "core/ModelSelection.h"
@@ -59,12 +60,7 @@ General::ModelSelection& Models(engine::World& world, const std::string& name, e
 
 engine::GameObject& BuildUpdateAmmunitionPopup(engine::World& world, engine::Transform* parent) {
     engine::World::ActivationBatch batch(world);
-    engine::GameObject& root = engine::CreateUIObject(world, "UpdateAmmunitionPopup", parent);
-    engine::RectTransform& rootRect = engine::RectTransform::Of(root);
-    rootRect.SetAnchorMin({0.0f, 0.0f});
-    rootRect.SetAnchorMax({1.0f, 1.0f});
-    rootRect.SetSizeDelta({0.0f, 0.0f});
-    rootRect.SetAnchoredPosition({0.0f, 0.0f});
+    engine::GameObject& root = FullScreenRoot(world, "UpdateAmmunitionPopup", parent);
     engine::Transform& popup = root.transform();
 
     UIElements::Popup::UpdateAmmunitionPopupView::Fields fields;

@@ -35,7 +35,9 @@ constexpr float ShakeRandomness = 90.0f;
 
 } // namespace
 
-CameraController::~CameraController() { SubscribeFollow(false); }
+CameraController::CameraController() : _follow(&General::MainApp::FixedUpdateEvent, {this, &CameraController::FollowStep}) {}
+
+CameraController::~CameraController() = default;
 
 void CameraController::Init() {
     engine::Camera* main = engine::Camera::main();
@@ -63,18 +65,6 @@ glm::vec3 CameraController::PlayerPosition() const {
     return _playerController->PosPlayer();
 }
 
-void CameraController::SubscribeFollow(bool subscribe) {
-    if (subscribe == _followSubscribed) return;
-    General::MainApp* main = General::MainApp::Instance();
-    if (subscribe) {
-        if (main == nullptr) throw engine::NullReferenceException("There is no MainApp");
-        main->FixedUpdateEvent.Add(this, &CameraController::FollowStep);
-    } else if (main != nullptr) {
-        main->FixedUpdateEvent.Remove(this, &CameraController::FollowStep);
-    }
-    _followSubscribed = subscribe;
-}
-
 void CameraController::ActivationCameraTrack(bool isAnchorMagnet) {
     if (_isActive) ResetAll();
     auto* level = Gameplay().GetController<Interfaces::ILevelPlaces>();
@@ -92,7 +82,7 @@ void CameraController::ActivationCameraTrack(bool isAnchorMagnet) {
         camera.SetParent(anchor.Get(), true);
     } else {
         _offSet = camera.position() - PlayerPosition();
-        SubscribeFollow(true);
+        _follow.Set(true);
     }
 }
 
@@ -100,7 +90,7 @@ void CameraController::ResetAll() {
     if (engine::Camera* camera = _cameraMain.Get()) camera->transform().SetParent(nullptr, true);
     _isActive = false;
     _offSet = glm::vec3(0.0f);
-    SubscribeFollow(false);
+    _follow.Set(false);
 }
 
 void CameraController::FollowStep() {

@@ -24,6 +24,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/FrameSubscription.h"
 #include "core/GameplayRoles.h"
 #include "core/IController.h"
 #include "engine/base/Ref.h"
@@ -43,7 +44,7 @@ namespace Managers::Controller {
 
 class CameraController final : public Interfaces::IController, public Interfaces::ICameraSwitch {
 public:
-    CameraController() = default;
+    CameraController();
     ~CameraController() override;
 
     // IController. Init takes the main camera, finds and fits its sky plane, the player and
@@ -91,7 +92,6 @@ private:
     glm::vec3 PlayerPosition() const;
     void EndDemonstration(glm::vec3 eulerAngles, float move, float rotation, const std::function<void()>& callback);
     engine::Camera& Camera() const;
-    void SubscribeFollow(bool subscribe);
 
     bool _isActive = false;
     Interfaces::IPlayerPosition* _playerController = nullptr;
@@ -102,7 +102,7 @@ private:
     engine::Ref<engine::Camera> _cameraMain;
     bool _isLockMoveUpdate = false;
     bool _isInit = false;
-    bool _followSubscribed = false;
+    General::FrameSubscription _follow;
 };
 
 } // namespace Managers::Controller

@@ -18,30 +18,20 @@ namespace {
 constexpr float ZeroSqrMagnitude = 1e-10f;
 } // namespace
 
-JoystickController::~JoystickController() { Subscribe(false); }
+JoystickController::JoystickController() : _frame(&General::MainApp::UpdateEvent, {this, &JoystickController::FrameHandler}) {}
+
+JoystickController::~JoystickController() = default;
 
 void JoystickController::Init() {
     auto gameData = GameClient::Get<Interfaces::IGameDataManager>().GetDataScriptable<Data::GameData>();
     if (!gameData) throw engine::NullReferenceException("[JoystickController] The GameData asset is missing");
     _joystickData = gameData->joystickData();
     _joystick = GameClient::Get<Interfaces::IUIManager>().GetPopup<UIElements::Popup::JoystickPopupView>();
-    Subscribe(true);
+    _frame.Set(true);
     _isInit = true;
 }
 
-void JoystickController::ResetAll() { Subscribe(false); }
-
-void JoystickController::Subscribe(bool subscribe) {
-    if (subscribe == _subscribed) return;
-    General::MainApp* main = General::MainApp::Instance();
-    if (subscribe) {
-        if (main == nullptr) throw engine::NullReferenceException("There is no MainApp");
-        main->UpdateEvent.Add(this, &JoystickController::FrameHandler);
-    } else if (main != nullptr) {
-        main->UpdateEvent.Remove(this, &JoystickController::FrameHandler);
-    }
-    _subscribed = subscribe;
-}
+void JoystickController::ResetAll() { _frame.Set(false); }
 
 UIElements::Popup::JoystickPopupView* JoystickController::Joystick() const {
     if (GameClient::Get<Interfaces::IGameplayManager>().CurrentState() != Enumerators::AppState::InGameSquare)

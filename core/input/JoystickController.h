@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/FrameSubscription.h"
 #include "core/IController.h"
 #include "data/GameData.h"
 #include "engine/base/Event.h"
@@ -34,7 +35,7 @@ public:
     engine::Event<> BeganTouch;
     engine::Event<> EndTouch;
 
-    JoystickController() = default;
+    JoystickController();
     ~JoystickController() override;
 
     // IController. Init copies the joystick data of the GameData asset, takes the stick popup
@@ -61,7 +62,6 @@ public:
 private:
     void FrameHandler();
     void EndDrag();
-    void Subscribe(bool subscribe);
 
     UIElements::Popup::JoystickPopupView* _joystick = nullptr;
     Data::JoystickData _joystickData;
@@ -70,7 +70,7 @@ private:
     glm::vec3 _joystickDirection{0.0f};
     bool _isTouch = false;
     bool _isInit = false;
-    bool _subscribed = false;
+    General::FrameSubscription _frame;
 };
 
 } // namespace Managers::Controller

@@ -8,6 +8,7 @@
 
 #include "core/camera/SkyPlane.h"
 #include "engine/loop/Time.h"
+#include "tests/core/TweenClock.h"
 #include "engine/ui/Screen.h"
 #include "tests/core/PlayfieldFixture.h"
 
@@ -30,17 +31,10 @@ protected:
         t.SetEulerAngles(euler);
         return &t;
     }
-    // Starts counting the time of tweens made now: their first pass comes one frame later.
-    void StartClock() { _start = engine::Time::frameCount(); }
-    // Runs until the tweens made at StartClock have advanced `seconds`.
-    void RunUntilTweenTime(float seconds) {
-        const std::int64_t frame = _start + 1 + static_cast<std::int64_t>(seconds * 60.0f + 0.5f);
-        while (engine::Time::frameCount() < frame) RunFrames(1);
-    }
-    static constexpr float Frame = 1.0f / 60.0f;
-
-private:
-    std::int64_t _start = 0;
+    void StartClock() { clock.Start(); }
+    void RunUntilTweenTime(float seconds) { clock.RunUntil(engine(), seconds); }
+    static constexpr float Frame = testsupport::TweenClock::Frame;
+    testsupport::TweenClock clock;
 };
 
 TEST_F(CameraControllerTest, OnTheSquareTheCameraStartsOnTheAnchorAndFollowsThePlayerAtThatOffset) {

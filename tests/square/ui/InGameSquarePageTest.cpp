@@ -8,6 +8,7 @@
 #include "content/square/InGameSquarePage.h"
 #include "engine/base/Math.h"
 #include "engine/loop/Time.h"
+#include "tests/core/TweenClock.h"
 #include "square/ui/InGameSquarePagePresenter.h"
 #include "square/ui/InGameSquarePagePresenterView.h"
 #include "tests/square/SquareUITest.h"
@@ -32,20 +33,14 @@ protected:
     float PanelX() const { return Panel().anchoredPosition().x; }
     float PanelWidth() const { return Panel().rect().width; }
 
-    // Tweens made after StartClock get their first pass one frame later.
-    void StartClock() { _start = engine::Time::frameCount(); }
-    void RunUntilTweenTime(float seconds) {
-        const std::int64_t frame = _start + 1 + static_cast<std::int64_t>(seconds * 60.0f + 0.5f);
-        while (engine::Time::frameCount() < frame) RunFrames(1);
-    }
+    void StartClock() { clock.Start(); }
+    void RunUntilTweenTime(float seconds) { clock.RunUntil(engine(), seconds); }
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
-    static constexpr float Frame = 1.0f / 60.0f;
+    static constexpr float Frame = testsupport::TweenClock::Frame;
+    testsupport::TweenClock clock;
 
     InGameSquarePagePresenterView* view = nullptr;
     std::shared_ptr<InGameSquarePagePresenter> presenter;
-
-private:
-    std::int64_t _start = 0;
 };
 
 TEST_F(InGameSquarePageTest, ThePanelStartsSlidingOutToMinusItsWidthInSixTenthsOfASecond) {

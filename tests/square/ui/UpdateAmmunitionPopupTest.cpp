@@ -11,6 +11,7 @@
 #include "core/ModelSelection.h"
 #include "engine/base/Math.h"
 #include "engine/loop/Time.h"
+#include "tests/core/TweenClock.h"
 #include "square/ui/UpdateAmmunitionPopupView.h"
 #include "tests/square/SquareUITest.h"
 
@@ -46,19 +47,13 @@ protected:
     glm::vec3 PointAt(int i) const { return Parts().pointAniamtion[static_cast<std::size_t>(i)]->position(); }
     glm::vec2 Ok() const { return Centre(Parts().buttonOk->gameObject()); }
 
-    void StartClock() { _start = engine::Time::frameCount(); }
-    std::int64_t StartFrame() const { return _start; }
-    void RunUntilTweenTime(float seconds) {
-        const std::int64_t frame = _start + 1 + static_cast<std::int64_t>(seconds * 60.0f + 0.5f);
-        while (engine::Time::frameCount() < frame) RunFrames(1);
-    }
+    void StartClock() { clock.Start(); }
+    void RunUntilTweenTime(float seconds) { clock.RunUntil(engine(), seconds); }
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
-    static constexpr float Frame = 1.0f / 60.0f;
+    static constexpr float Frame = testsupport::TweenClock::Frame;
+    testsupport::TweenClock clock;
 
     UpdateAmmunitionPopupView* popup = nullptr;
-
-private:
-    std::int64_t _start = 0;
 };
 
 TEST_F(UpdateAmmunitionPopupTest, ShowSlidesThroughTheOvershootToTheRestAndOnlyThenArmsOk) {
@@ -69,11 +64,11 @@ TEST_F(UpdateAmmunitionPopupTest, ShowSlidesThroughTheOvershootToTheRestAndOnlyT
     // The panel comes down to the overshoot point at 0.25 s, then goes back up to its rest.
     float lowest = Media().y;
     std::int64_t lowestFrame = 0;
-    while (engine::Time::frameCount() < StartFrame() + 1 + 24) {
+    while (clock.FramesRun() < 24) {
         RunFrames(1);
         if (Media().y < lowest) {
             lowest = Media().y;
-            lowestFrame = engine::Time::frameCount() - StartFrame() - 1;
+            lowestFrame = clock.FramesRun();
         }
     }
     EXPECT_NEAR(lowest, PointAt(1).y, 1e-3f);
