@@ -79,6 +79,17 @@ TEST_F(CameraControllerTest, TheArenaHangsTheCameraOnItsAnchorAndTheWayBackTakes
     EXPECT_TRUE(Camera()->IsActive());
 }
 
+TEST_F(CameraControllerTest, WithoutAnActiveLevelTheCameraStaysWhereItIsWithoutATrack) {
+    Boot();
+    const glm::vec3 before = CameraTransform().position();
+    Playfield().activeAnchor = {};
+    Camera()->ActivationCameraTrack(false);
+    EXPECT_FALSE(Camera()->IsActive());
+    Playfield().player += glm::vec3(5.0f, 0.0f, 0.0f);
+    RunSeconds(0.5f);
+    EXPECT_EQ(CameraTransform().position(), before) << "no follow without a track";
+}
+
 TEST_F(CameraControllerTest, ASwitchKeepsTheSmoothingVelocityForTheFirstStepAfterIt) {
     Boot();
     Playfield().player += glm::vec3(10.0f, 0.0f, 0.0f);
