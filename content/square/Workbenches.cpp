@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "content/AnimatorDefinitions.h"
 #include "content/square/SiteParts.h"
 #include "core/ui/Timer.h"
+#include "engine/anim/Animator.h"
+#include "square/production/BenchAnimatorCustom.h"
 #include "square/production/Bench.h"
 #include "square/spots/InteractiveObject.h"
 #include "square/storage/StorekeeperView.h"
@@ -35,13 +38,19 @@ General::InteractiveObject& BuildWorkbench(engine::World& world, engine::Transfo
 
 General::InteractiveObject& AddWorkbenchComponents(engine::World& world, const WorkbenchSite& site) {
     // The production countdown (its length is the production time).
-    General::Timer& timer = Site::CountdownTimer(world, *site.root, 2.0f);
+    General::Timer& timer = Site::CountdownTimer(world, *site.root, WorkbenchProductionTime);
+    // The anvil's press goes down while an item is forged and up when it flies off.
+    auto& animator = site.model->AddComponent<engine::Animator>(BenchAnimatorDefinition());
+    auto& press = site.model->AddComponent<General::BenchAnimatorCustom>(engine::Ref<engine::Animator>(&animator),
+                                                                         Enumerators::AnimatorUserType::Unknown);
     General::Bench::Fields fields;
     fields.productType = site.placement.productType;
     fields.workbenchCenter = engine::Ref<engine::Transform>(site.workbenchCenter);
     fields.timer = engine::Ref<General::Timer>(&timer);
     fields.storekeeperMaterial = engine::Ref<General::StorekeeperView>(site.materialInput);
     fields.storekeeperProduct = engine::Ref<General::StorekeeperView>(site.productOutput);
+    fields.benchAnimator = engine::Ref<General::BenchAnimatorCustom>(&press);
+    fields.productionTimeItem = WorkbenchFlightBasis;
     return site.root->AddComponent<General::Bench>(
         General::InteractiveObject::Fields{site.placement.name, engine::Ref<engine::Transform>(site.workplace),
                                            engine::Ref<engine::Image>(site.zoneImage)},

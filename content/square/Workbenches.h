@@ -7,7 +7,8 @@
 // with the centre where goods rest while worked, and two storage points beside it: the
 // material input (left, ToTake Material, stock 0) and the product output (right, ToGive
 // product, stock 0). Both storage points take their capacities from the bench row when the
-// bench initialises them.
+// bench initialises them. The bench forges its product type over WorkbenchProductionTime,
+// its anvil's press driven by the bench animator.
 
 #include <string>
 
@@ -53,6 +54,11 @@ inline constexpr glm::vec3 WorkbenchZoneSize{1.6f, 2.0f, 1.2f};
 inline constexpr glm::vec3 WorkbenchInputOffset{-2.0f, 0.0f, 0.0f};
 inline constexpr glm::vec3 WorkbenchOutputOffset{2.0f, 0.0f, 0.0f};
 inline constexpr glm::vec3 WorkbenchAnvilSize{1.2f, 1.0f, 1.2f};
+
+// Forging: the countdown of one item (seconds; mini game taps shorten it) and the basis of
+// the flights of material and product, each a quarter of it.
+inline constexpr float WorkbenchProductionTime = 3.0f;
+inline constexpr float WorkbenchFlightBasis = 2.0f;
 
 // Builds the workbench's objects under `parent` and its bench component; returns the spot.
 General::InteractiveObject& BuildWorkbench(engine::World& world, engine::Transform& parent, const WorkbenchPlacement& placement);

@@ -96,6 +96,9 @@ public:
     ProductReceptacleObject* ProductOnBench() const noexcept { return _productOnBench.get(); }
     Enumerators::ReceptacleObjectType ProductType() const noexcept { return _fields.productType; }
     Timer* GetTimer() const noexcept { return _fields.timer.Get(); }
+    float ProductionTimeItem() const noexcept { return _fields.productionTimeItem; }
+    BenchAnimatorCustom* BenchAnimator() const noexcept { return _fields.benchAnimator.Get(); }
+    engine::Transform* WorkbenchCenter() const noexcept { return _fields.workbenchCenter.Get(); }
     StorekeeperView* MaterialStorage() const noexcept { return _fields.storekeeperMaterial.Get(); }
     StorekeeperView* ProductStorage() const noexcept { return _fields.storekeeperProduct.Get(); }
 
