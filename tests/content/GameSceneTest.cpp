@@ -13,6 +13,7 @@
 #include "core/GameplayManager.h"
 #include "core/IUIManager.h"
 #include "core/MainApp.h"
+#include "core/PoolController.h"
 #include "core/PoolParticle.h"
 #include "core/UIManager.h"
 #include "data/GameData.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "square/level/LevelController.h"
 #include "support/EngineFixture.h"
 #include "tests/core/MainAppTestSupport.h"
 
@@ -104,15 +106,14 @@ TEST_F(GameSceneTest, TheParticlePoolListsEffectsOfEveryType) {
         << "three per workbench";
 }
 
-// The game's own services start in order. Until the storage goods' pooled classes exist, the
-// pool rows that name them cannot fill: the errors are logged, the gameplay manager keeps
-// waiting for the pool controller, and the start screen and the black folding screen stay,
-// as a start-up that cannot finish should leave them.
+// The game's own services start in order; the pools fill (every pool row names a pooled
+// class) and the level controller makes both levels under "[PoolLevel]". Start-up then stops
+// at the first controller of a later issue that is missing, with its error logged.
 TEST_F(GameSceneTest, StartUpRunsTheGameServicesInOrderAndStopsVisiblyWhenOneCannotFinish) {
     RunUntil([this] { return !Errors().empty(); });
     RunFrames(30);
-    EXPECT_THAT(Errors(), ::testing::Each(::testing::StartsWith("[PoolController]: No pooled class is named General.")));
-    EXPECT_THAT(Errors(), ::testing::Contains(::testing::HasSubstr("General.ReceptacleObject")));
+    EXPECT_THAT(Errors(), ::testing::Each(::testing::Not(::testing::HasSubstr("No pooled class"))));
+    EXPECT_FALSE(Errors().empty());
 
     auto& data = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>();
     EXPECT_NE(dynamic_cast<Managers::GameDataManager*>(&data), nullptr);
@@ -123,13 +124,17 @@ TEST_F(GameSceneTest, StartUpRunsTheGameServicesInOrderAndStopsVisiblyWhenOneCan
     auto& ui = Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
     EXPECT_NE(dynamic_cast<Managers::UIManager*>(&ui), nullptr);
     EXPECT_EQ(ui.Canvas(), App().Canvas()) << "the UI manager took the entry component's canvas";
-    EXPECT_NE(dynamic_cast<Managers::GameplayManager*>(&Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()),
-              nullptr);
-
-    RunFrames(30);
-    EXPECT_TRUE(Part("StartScreen").activeSelf());
-    EXPECT_TRUE(Part("FoldingScreen").activeSelf());
-    EXPECT_EQ(App().FoldingScreenSpeed(), 0.0f) << "the routine stopped before it read the speed";
+    auto* gameplay = dynamic_cast<Managers::GameplayManager*>(&Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>());
+    ASSERT_NE(gameplay, nullptr);
+    auto* pool = gameplay->GetController<Managers::Controller::PoolController>();
+    auto* level = gameplay->GetController<Managers::Controller::LevelController>();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(pool->IsInit());
+    EXPECT_TRUE(level->IsInit());
+    ASSERT_NE(level->PoolLevel(), nullptr);
+    EXPECT_NE(level->PoolLevel()->Find("SquareLevel"), nullptr);
+    EXPECT_NE(level->PoolLevel()->Find("ArenaColiseum"), nullptr);
 }
 
 } // namespace
