@@ -8,6 +8,7 @@
 //   coin table (3 coins)                 at (0, 0, 6)   unlimited coin table         at (6, 0, 6)
 //   work spot "WorkbenchSword" (Crafts)  at (-6, 0, 6)  purchase spot (cost 20)      at (-6, 0, -6)
 //   fighter zone                         at (0, 0, 12)  "Gym" tagged volume          at (-12, 0, 0)
+//   a plain volume overlapping the fighter zone's far edge at (0, 0, 13.6)
 // each a 2 m trigger box. The gladiator is the game's "PlayerGladiator" template and the
 // arena fighter its "PlayerFighterGladiator"; the player is driven by scripted touches
 // through the real joystick.
@@ -185,6 +186,7 @@ inline constexpr glm::vec3 WorkSpotPos{-6.0f, 0.0f, 6.0f};
 inline constexpr glm::vec3 PurchasePos{-6.0f, 0.0f, -6.0f};
 inline constexpr glm::vec3 FighterZonePos{0.0f, 0.0f, 12.0f};
 inline constexpr glm::vec3 GymPos{-12.0f, 0.0f, 0.0f};
+inline constexpr glm::vec3 ZoneMarkerPos{0.0f, 0.0f, 13.6f};
 inline constexpr glm::vec3 WorkplacePos{-6.5f, 0.0f, 6.5f};
 inline constexpr float WorkSpotZoneTime = 0.5f;
 inline constexpr int PurchaseCost = 20;
@@ -288,6 +290,9 @@ inline engine::GameObject& BuildTestSquare(engine::World& world, engine::Transfo
     Volume(zone);
     zone.AddComponent<General::FighterZone>(engine::Ref<engine::Image>(&ZoneImage(world, zone.transform())));
 
+    // A volume of nothing in particular that overlaps the fighter zone's far edge.
+    Volume(Place(world, "ZoneMarker", t, ZoneMarkerPos));
+
     engine::GameObject& gym = Place(world, "Gym", t, GymPos);
     gym.SetTag("Gym");
     Volume(gym);
@@ -331,7 +336,12 @@ protected:
         Managers::GameClient::Install(std::make_unique<TestClient>(std::move(ui), std::move(fighters)));
         Content::BuildMainApp(world());
         ASSERT_TRUE(RunUntil([] { return Gameplay().CurrentState() == AppState::InGameSquare && Gladiator() != nullptr; }));
-        RunFrames(2);
+        WaitForTheFoldingScreen();
+    }
+
+    // The folding screen fades out after each switch and catches touches until it is gone.
+    void WaitForTheFoldingScreen() {
+        RunFrames(static_cast<int>(General::MainApp::Instance()->FoldingScreenSpeed() * 60.0f) + 3);
     }
 
     static Managers::Interfaces::IGameplayManager& Gameplay() {
