@@ -78,11 +78,14 @@ engine::GameObject& BuildPlayerGladiator(engine::World& world, engine::Transform
     // The basket on the back and the places of the carried goods above it.
     engine::GameObject& basket = Shape(world, "Basket", root.transform(), engine::PrimitiveType::Cube,
                                        {0.0f, 1.0f, -0.45f}, {0.5f, 0.4f, 0.3f}, engine::Color(0.55f, 0.4f, 0.2f));
+    // The goods' parent holds nothing else: the basket shows while it has any child.
     engine::GameObject& backpack = world.CreateGameObject("Backpack", &root.transform());
     backpack.transform().SetLocalPosition({0.0f, 1.25f, -0.45f});
+    engine::GameObject& places = world.CreateGameObject("BackpackSlots", &root.transform());
+    places.transform().SetLocalPosition({0.0f, 1.25f, -0.45f});
     std::vector<engine::Ref<engine::Transform>> slots;
     for (int i = 0; i < BackpackSlots; ++i) {
-        engine::GameObject& slot = world.CreateGameObject("Slot" + std::to_string(i), &backpack.transform());
+        engine::GameObject& slot = world.CreateGameObject("Slot" + std::to_string(i), &places.transform());
         slot.transform().SetLocalPosition({0.0f, 0.12f * static_cast<float>(i), 0.0f});
         slots.emplace_back(&slot.transform());
     }

@@ -8,8 +8,9 @@
 // component look-up of the gladiator searches the root only.
 // Children: "Body" (the animated model with its animator and animation-event receiver and
 // the three tool props "Hummer", "Barbell", "Shield", hidden), "Basket" (shown while the
-// backpack holds anything), "Backpack" (parent of the carried goods, with BackpackSlots
-// slots stacked on the gladiator's back) and "Sounds" (one audio source per sound).
+// backpack holds anything), "Backpack" (parent of the carried goods and of nothing else),
+// "BackpackSlots" (the BackpackSlots places of the goods, stacked on the gladiator's back)
+// and "Sounds" (one audio source per sound).
 
 #include "engine/resources/ResourceCatalogue.h"
 

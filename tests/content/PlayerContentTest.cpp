@@ -108,9 +108,13 @@ TEST_F(PlayerContent, TheGladiatorCarriesItsBodyVolumeAndModulesOnTheRootInOrder
     EXPECT_NE(dynamic_cast<General::PlayerAnimatorView*>(modules[2]), nullptr);
     EXPECT_NE(dynamic_cast<General::PlayerSoundView*>(modules[3]), nullptr);
 
-    for (const char* prop : {"Hummer", "Barbell", "Shield", "Basket", "Backpack"})
+    for (const char* prop : {"Hummer", "Barbell", "Shield", "Basket", "Backpack", "BackpackSlots"})
         EXPECT_NE(Child(root, prop), nullptr) << prop;
-    EXPECT_EQ(Child(root, "Backpack")->transform().childCount(), static_cast<std::size_t>(Content::BackpackSlots));
+    EXPECT_EQ(Child(root, "Backpack")->transform().childCount(), 0u) << "the basket shows while the goods' parent has a child";
+    EXPECT_EQ(Child(root, "BackpackSlots")->transform().childCount(), static_cast<std::size_t>(Content::BackpackSlots));
+    auto& backpack = root.GetComponent<General::PlayerStorekeeperView>()->Backpack();
+    EXPECT_EQ(backpack.receptacle(), &Child(root, "Backpack")->transform());
+    EXPECT_EQ(backpack.WarehousePlaces().size(), static_cast<std::size_t>(Content::BackpackSlots));
     EXPECT_THAT(Sounds(root), ::testing::IsSupersetOf({SoundName::Coin, SoundName::TransferItemsBetweenWarehouses,
                                                        SoundName::CraftingZone, SoundName::AddingCharacteristics,
                                                        SoundName::Forging}));
