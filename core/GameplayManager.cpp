@@ -9,9 +9,11 @@
 #include "core/camera/CameraController.h"
 #include "core/input/JoystickController.h"
 #include "arena/fighters/NPCFighterFactory.h"
+#include "arena/fighters/PlayerFighterFactory.h"
 #include "arena/level/ArenaColiseumPresenterView.h"
 #include "square/level/LevelController.h"
 #include "square/npc/NPCController.h"
+#include "square/player/PlayerController.h"
 #include "data/GameData.h"
 #include "data/GameDataManager.h"
 #include "engine/base/Math.h"
@@ -28,6 +30,7 @@ std::vector<ControllerFactory> GameplayManager::GameTable() {
     return {
         [] { return std::make_unique<Controller::PoolController>(); },
         [] { return std::make_unique<Controller::LevelController>(General::ArenaColiseumPresenter::Factory()); },
+        [] { return std::make_unique<Controller::PlayerController>(Arena::PlayerFighterFactory()); },
         [] { return std::make_unique<Controller::NPCController>(Arena::NPCFighterFactory()); },
         [] { return std::make_unique<Controller::CameraController>(); },
         [] { return std::make_unique<Controller::JoystickController>(); },
