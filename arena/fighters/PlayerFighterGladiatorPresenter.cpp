@@ -1,8 +1,12 @@
 #include "arena/fighters/PlayerFighterGladiatorPresenter.h"
 
+#include "arena/level/ArenaColiseumPresenterView.h"
 #include "core/AnimatorCustom.h"
+#include "core/GameClient.h"
+#include "core/IGameplayManager.h"
 #include "core/SimpleSoundView.h"
 #include "engine/base/Errors.h"
+#include "square/level/LevelController.h"
 #include "square/player/PlayerController.h"
 
 namespace General {
@@ -11,7 +15,18 @@ using Enumerators::FighterAnimations;
 using Enumerators::FighterState;
 using Enumerators::SoundName;
 
-void PlayerFighterGladiatorPresenterView::Init() {}
+void PlayerFighterGladiatorPresenterView::Init() {
+    // The arena's camera anchor rides on the fighter's camera point.
+    auto* levels = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
+                       .GetController<Managers::Controller::LevelController>();
+    ArenaColiseumPresenter* arena = levels != nullptr ? levels->GetLevel<ArenaColiseumPresenter>() : nullptr;
+    engine::Transform* camPos = _fields.camPos.Get();
+    if (arena == nullptr || camPos == nullptr) return;
+    if (engine::Ref<engine::Transform> anchor = arena->GetCameraAnchor()) {
+        anchor->SetParent(camPos, true);
+        anchor->SetPositionAndRotation(camPos->position(), camPos->rotation());
+    }
+}
 
 void PlayerFighterGladiatorPresenterView::SetActive(bool active) {
     SimplePresenterView::SetActive(active);

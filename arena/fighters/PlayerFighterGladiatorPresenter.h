@@ -56,6 +56,7 @@ public:
     void Parry() override;
     void Win() override;
 
+    PlayerFighterGladiatorPresenterView& GetView() const { return View(); }
     float CurrentHP() const noexcept { return _currentHP; }
     float MaxHP() const noexcept { return _maxHP; }
     float CurrentProtection() const noexcept { return _currentProtection; }

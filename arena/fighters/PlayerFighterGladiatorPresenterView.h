@@ -32,6 +32,7 @@ public:
     PlayerFighterGladiatorPresenterView() = default;
     explicit PlayerFighterGladiatorPresenterView(Fields fields) : _fields(std::move(fields)) {}
 
+    // Attaches the arena level's camera anchor to the camera point, at its pose.
     void Init() override;
     // Shows or hides the fighter; the shield arm is shown again.
     void SetActive(bool active) override;

@@ -201,6 +201,12 @@ TEST_F(PlayerControllerTest, CreationPutsTheGladiatorFirstAtSquareSpawnZeroAndTh
     EXPECT_TRUE(Gladiator()->IsActive());
     EXPECT_FALSE(Fighter()->IsActive());
     EXPECT_EQ(Fighter()->PosGladiator(), glm::vec3(100.0f, 0.0f, -2.0f));
+    // The arena's camera anchor rides on the fighter's camera point.
+    engine::Ref<engine::Transform> anchor = Level().GetLevel<General::ArenaColiseumPresenter>()->GetCameraAnchor();
+    engine::Transform* camPos = Fighter()->GetView().Parts().camPos.Get();
+    ASSERT_TRUE(anchor && camPos);
+    EXPECT_EQ(anchor->parent(), camPos);
+    EXPECT_EQ(anchor->position(), camPos->position());
     EXPECT_EQ(Player().PosPlayer(), glm::vec3(0.0f));
 }
 
