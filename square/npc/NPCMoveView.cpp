@@ -20,6 +20,7 @@ void NPCMoveView::SetTargetAndMove(engine::Transform& target) {
 void NPCMoveView::Resume() {
     engine::Transform* target = _targetPos.Get();
     engine::NavMeshAgent& agent = *_navAgent;
+    agent.Resume();
     if (target != nullptr && agent.isOnNavMesh()) agent.SetDestination(target->position());
 }
 
@@ -32,7 +33,12 @@ bool NPCMoveView::EndOfRoad() {
     const double dy = static_cast<double>(own.y) - static_cast<double>(target.y);
     const double dz = static_cast<double>(own.z) - static_cast<double>(target.z);
     const bool arrived = std::sqrt(dx * dx + dy * dy + dz * dz) < ArrivalDistance;
-    if (arrived) _navAgent->CompleteOffMeshLink();
+    if (arrived) {
+        _navAgent->CompleteOffMeshLink();
+        // Standing from here on: the agent neither creeps on nor turns the customer away
+        // from the rotation it is given at its place.
+        _navAgent->Stop();
+    }
     return arrived;
 }
 

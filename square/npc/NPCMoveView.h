@@ -6,7 +6,8 @@
 // The agent's speed is the template's, lowered once at Init by a random amount of up to a
 // quarter, so customers do not walk in step.
 //
-// A destination is handed to the agent only while it stands on a navigation mesh; otherwise
+// A destination is handed to the agent (which walks on again if it was halted) only while it
+// stands on a navigation mesh; otherwise
 // the place is remembered and handed over at the next Resume() (the presenter resumes a walk
 // when the customer is shown again, since an agent forgets its destination when its object
 // is hidden).
@@ -39,7 +40,8 @@ public:
     // The customer's rotation becomes the place's.
     void SetAlignOnTarget();
     // Whether the customer is closer than 0.2 m to its place (measured in double
-    // precision); on arrival the agent also completes any off-mesh link it is crossing.
+    // precision); on arrival the agent also completes any off-mesh link it is crossing and
+    // halts, so the customer stands where it arrived until its next walk.
     bool EndOfRoad();
 
     engine::NavMeshAgent* NavAgent() const noexcept { return _navAgent.Get(); }

@@ -134,6 +134,7 @@ void NPCPresenter::EnterDoNothing() {
     _currentState = NPCStates::DoNothing;
     _wait.Kill();
     _purchasePending = false;
+    _traceEndOfRoad = false;
     const float wait = WaitTime();
     if (_placeInterestType == Place::RackPosPlace) View().ActivationEmotions(Enumerators::EmotionsType::Evil);
     SetTrigger(WaitTrigger(_placeInterestType));
@@ -144,6 +145,7 @@ void NPCPresenter::EnterBuy() {
     _currentState = NPCStates::Buy;
     _wait.Kill();
     _purchasePending = true;
+    _traceEndOfRoad = false;
     View().Buy(*_rackAtWhich, [this] { PurchaseDone(); });
     SetTrigger(NPCAnimations::Buy);
 }
