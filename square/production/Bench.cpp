@@ -81,7 +81,9 @@ void Bench::UpdateCustom() {
     if (engine::Image* zone = ZoneImage(); zone != nullptr && !zone->gameObject().activeSelf() && CheckTool())
         zone->gameObject().SetActive(true);
     if (_productPending) {
-        EndProduction();
+        // Retried once the pool's own top-up has brought products back.
+        if (_poolController != nullptr && _poolController->FreeCount(Enumerators::ToPrefabKey(_fields.productType)) > 0)
+            EndProduction();
         return;
     }
     if (_isInteraction && CheckTool() && !IsMaterialOnBench()) PutMaterialOnBench();

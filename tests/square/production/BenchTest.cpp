@@ -275,6 +275,25 @@ TEST_F(BenchTest, AQuitBetweenTheTakeOfAMaterialAndTheEndOfItsProductionLosesTha
     EXPECT_FALSE(again.GetTimer()->IsRunning());
 }
 
+TEST_F(BenchTest, AProductPoolFoundEmptyDelaysTheProductUntilItsTopUpArrives) {
+    Bench& bench = MakeBench(2, 6);
+    bench.Interaction();
+    ASSERT_GE(FramesUntil([&] { return bench.GetTimer()->IsRunning(); }), 0);
+    ASSERT_GE(FramesUntil([&] { return bench.GetTimer()->TimeLeft() <= 0.0f; }, 200), 0);
+    // The countdown ends at the next tick; the pool has nothing left by then.
+    const auto key = Enumerators::NamePrefabAddressable::Sword;
+    std::vector<std::shared_ptr<General::ProductReceptacleObject>> taken;
+    while (Pool().FreeCount(key) > 0) taken.push_back(Pool().GetPoolObj<General::ProductReceptacleObject>(key));
+    RunFrames(1);
+    EXPECT_FALSE(bench.GetTimer()->IsRunning());
+    EXPECT_EQ(Stock(bench.ProductStorage()), 0);
+    EXPECT_TRUE(bench.IsMaterialOnBench()) << "the material waits on the bench, not lost";
+    ASSERT_GE(FramesUntil([&] { return Stock(bench.ProductStorage()) == 1; }, 30), 1);
+    EXPECT_FALSE(bench.IsMaterialOnBench());
+    EXPECT_EQ(bench.ProductOnBench()->Characteristics(), RowAt(1));
+    ASSERT_GE(FramesUntil([&] { return bench.GetTimer()->IsRunning(); }), 0) << "the next material goes on";
+}
+
 TEST_F(BenchTest, ShowingTheBoughtBenchShakesItAndLeavesItAtItsScale) {
     Bench& bench = MakeBench(3, 6);
     bench.SetActive(false, false);
