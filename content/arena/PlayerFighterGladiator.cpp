@@ -9,16 +9,11 @@
 
 #include "arena/fighters/PlayerFighterGladiatorPresenter.h"
 #include "content/AnimatorDefinitions.h"
+#include "content/PlayerParts.h"
 #include "core/AnimationAction.h"
-#include "core/AnimatorCustom.h"
 #include "core/Enumerators.h"
 #include "core/ModelSelection.h"
-#include "core/SimpleSoundView.h"
-#include "core/SoundCustom.h"
 #include "engine/anim/Animator.h"
-#include "engine/media/AudioSource.h"
-#include "engine/media/Material.h"
-#include "engine/media/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -32,22 +27,13 @@ using Enumerators::SoundName;
 constexpr int kModelIds[] = {0, 1, 2, 3, 4, 5, 6};
 constexpr SoundName kSounds[] = {SoundName::Audience, SoundName::Def, SoundName::Dodge, SoundName::SuccessfulAttackNPC};
 
-engine::GameObject& Shape(engine::World& world, const std::string& name, engine::Transform& parent,
-                          engine::PrimitiveType shape, glm::vec3 position, glm::vec3 scale, engine::Color color) {
-    engine::GameObject& object = world.CreateGameObject(name, &parent);
-    object.transform().SetLocalPosition(position);
-    object.transform().SetLocalScale(scale);
-    object.AddComponent<engine::Renderer>(shape, std::make_shared<engine::Material>(name, color));
-    return object;
-}
-
 // One hidden model per id under `parent`, shown by the selection.
 General::ModelSelection& Models(engine::World& world, const std::string& name, engine::Transform& parent,
                                 engine::PrimitiveType shape, glm::vec3 scale, engine::Color color) {
     engine::GameObject& holder = world.CreateGameObject(name, &parent);
     std::vector<General::Model> models;
     for (int id : kModelIds) {
-        engine::GameObject& model = Shape(world, name + std::to_string(id), holder.transform(), shape, glm::vec3(0.0f),
+        engine::GameObject& model = PlayerParts::Shape(world, name + std::to_string(id), holder.transform(), shape, glm::vec3(0.0f),
                                           scale * (1.0f + 0.05f * static_cast<float>(id)), color);
         model.SetActive(false);
         models.emplace_back(id, engine::Ref<engine::GameObject>(&model));
@@ -62,7 +48,7 @@ engine::GameObject& BuildPlayerFighterGladiator(engine::World& world, engine::Tr
     engine::GameObject& model = world.CreateGameObject("Body", &root.transform());
     auto& animator = model.AddComponent<engine::Animator>(PlayerFighterAnimatorDefinition());
     model.AddComponent<General::AnimationAction>();
-    Shape(world, "Torso", model.transform(), engine::PrimitiveType::Capsule, {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f},
+    PlayerParts::Shape(world, "Torso", model.transform(), engine::PrimitiveType::Capsule, {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f},
           engine::Color(0.8f, 0.6f, 0.45f));
 
     engine::GameObject& camPos = world.CreateGameObject("CameraPoint", &root.transform());
@@ -79,14 +65,7 @@ engine::GameObject& BuildPlayerFighterGladiator(engine::World& world, engine::Tr
     auto& shields = Models(world, "Shield", shieldArm.transform(), engine::PrimitiveType::Cylinder, {0.6f, 0.03f, 0.6f},
                            engine::Color(0.6f, 0.4f, 0.25f));
 
-    engine::GameObject& sounds = world.CreateGameObject("Sounds", &root.transform());
-    std::vector<engine::Ref<General::SoundCustom>> soundCustoms;
-    for (SoundName name : kSounds) {
-        engine::GameObject& holder = world.CreateGameObject(std::string(Enumerators::NameOf(name)), &sounds.transform());
-        auto& source = holder.AddComponent<engine::AudioSource>(std::string(Enumerators::NameOf(name)), 1.0f);
-        soundCustoms.emplace_back(&holder.AddComponent<General::SoundCustom>(Enumerators::SoundType::Unknown, name,
-                                                                             engine::Ref<engine::AudioSource>(&source)));
-    }
+    auto sounds = PlayerParts::Sounds(world, root, kSounds, 1.0f);
 
     General::PlayerFighterGladiatorPresenterView::Fields fields;
     fields.camPos = engine::Ref<engine::Transform>(&camPos.transform());
@@ -95,10 +74,7 @@ engine::GameObject& BuildPlayerFighterGladiator(engine::World& world, engine::Tr
     fields.swordModel = engine::Ref<General::ModelSelection>(&swords);
     fields.shieldModel = engine::Ref<General::ModelSelection>(&shields);
     root.AddComponent<General::PlayerFighterGladiatorPresenterView>(std::move(fields));
-    root.AddComponent<General::PlayerAnimatorView>(engine::Ref<engine::Animator>(&animator),
-                                                   Enumerators::AnimatorUserType::Player,
-                                                   engine::Ref<General::PlayerSoundView>());
-    root.AddComponent<General::PlayerSoundView>(std::move(soundCustoms));
+    PlayerParts::AnimatorAndSoundModules(root, animator, std::move(sounds));
     return root;
 }
 

@@ -8,15 +8,11 @@
 #include <glm/glm.hpp>
 
 #include "content/AnimatorDefinitions.h"
+#include "content/PlayerParts.h"
 #include "core/AnimationAction.h"
-#include "core/AnimatorCustom.h"
 #include "core/Enumerators.h"
 #include "core/SimpleSoundView.h"
-#include "core/SoundCustom.h"
 #include "engine/anim/Animator.h"
-#include "engine/media/AudioSource.h"
-#include "engine/media/Material.h"
-#include "engine/media/Renderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -31,19 +27,6 @@ namespace Content {
 namespace {
 
 using Enumerators::SoundName;
-
-std::shared_ptr<engine::Material> Paint(const char* name, engine::Color color) {
-    return std::make_shared<engine::Material>(name, color);
-}
-
-engine::GameObject& Shape(engine::World& world, const char* name, engine::Transform& parent, engine::PrimitiveType shape,
-                          glm::vec3 position, glm::vec3 scale, engine::Color color) {
-    engine::GameObject& object = world.CreateGameObject(name, &parent);
-    object.transform().SetLocalPosition(position);
-    object.transform().SetLocalScale(scale);
-    object.AddComponent<engine::Renderer>(shape, Paint(name, color));
-    return object;
-}
 
 // The gladiator's sounds: the animation's forging strikes and the sounds the square plays on
 // it (carrying, coins, stepping into a work place, a finished training).
@@ -64,19 +47,19 @@ engine::GameObject& BuildPlayerGladiator(engine::World& world, engine::Transform
     engine::GameObject& model = world.CreateGameObject("Body", &root.transform());
     auto& animator = model.AddComponent<engine::Animator>(PlayerGladiatorAnimatorDefinition());
     model.AddComponent<General::AnimationAction>();
-    Shape(world, "Torso", model.transform(), engine::PrimitiveType::Capsule, {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f},
+    PlayerParts::Shape(world, "Torso", model.transform(), engine::PrimitiveType::Capsule, {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f},
           engine::Color(0.8f, 0.6f, 0.45f));
     engine::GameObject& hand = world.CreateGameObject("RightHand", &model.transform());
     hand.transform().SetLocalPosition({0.45f, 1.0f, 0.2f});
-    engine::GameObject& hummer = Shape(world, "Hummer", hand.transform(), engine::PrimitiveType::Cube, {0.0f, 0.2f, 0.0f},
+    engine::GameObject& hummer = PlayerParts::Shape(world, "Hummer", hand.transform(), engine::PrimitiveType::Cube, {0.0f, 0.2f, 0.0f},
                                        {0.12f, 0.5f, 0.12f}, engine::Color(0.35f, 0.35f, 0.4f));
-    engine::GameObject& barbell = Shape(world, "Barbell", hand.transform(), engine::PrimitiveType::Cylinder,
+    engine::GameObject& barbell = PlayerParts::Shape(world, "Barbell", hand.transform(), engine::PrimitiveType::Cylinder,
                                         {-0.45f, 0.3f, 0.0f}, {0.08f, 0.7f, 0.08f}, engine::Color(0.2f, 0.2f, 0.2f));
-    engine::GameObject& shield = Shape(world, "Shield", hand.transform(), engine::PrimitiveType::Cylinder,
+    engine::GameObject& shield = PlayerParts::Shape(world, "Shield", hand.transform(), engine::PrimitiveType::Cylinder,
                                        {0.0f, 0.0f, 0.2f}, {0.6f, 0.03f, 0.6f}, engine::Color(0.6f, 0.4f, 0.25f));
 
     // The basket on the back and the places of the carried goods above it.
-    engine::GameObject& basket = Shape(world, "Basket", root.transform(), engine::PrimitiveType::Cube,
+    engine::GameObject& basket = PlayerParts::Shape(world, "Basket", root.transform(), engine::PrimitiveType::Cube,
                                        {0.0f, 1.0f, -0.45f}, {0.5f, 0.4f, 0.3f}, engine::Color(0.55f, 0.4f, 0.2f));
     // The goods' parent holds nothing else: the basket shows while it has any child.
     engine::GameObject& backpack = world.CreateGameObject("Backpack", &root.transform());
@@ -90,15 +73,7 @@ engine::GameObject& BuildPlayerGladiator(engine::World& world, engine::Transform
         slots.emplace_back(&slot.transform());
     }
 
-    // The sounds.
-    engine::GameObject& sounds = world.CreateGameObject("Sounds", &root.transform());
-    std::vector<engine::Ref<General::SoundCustom>> soundCustoms;
-    for (SoundName name : kSounds) {
-        engine::GameObject& holder = world.CreateGameObject(std::string(Enumerators::NameOf(name)), &sounds.transform());
-        auto& source = holder.AddComponent<engine::AudioSource>(std::string(Enumerators::NameOf(name)), 0.5f);
-        soundCustoms.emplace_back(
-            &holder.AddComponent<General::SoundCustom>(Enumerators::SoundType::Unknown, name, engine::Ref<engine::AudioSource>(&source)));
-    }
+    auto sounds = PlayerParts::Sounds(world, root, kSounds, 0.5f);
 
     // The view and the modules, in this order, on the root.
     root.AddComponent<General::PlayerGladiatorPresenterView>(engine::Ref<engine::GameObject>(&hummer),
@@ -109,10 +84,7 @@ engine::GameObject& BuildPlayerGladiator(engine::World& world, engine::Transform
         std::make_shared<General::ReceptacleUniversal>(BackpackSlots, engine::Ref<engine::Transform>(&backpack.transform()),
                                                        std::move(slots)),
         engine::Ref<engine::Transform>(&basket.transform()), engine::Ref<General::PlayerSoundView>());
-    root.AddComponent<General::PlayerAnimatorView>(engine::Ref<engine::Animator>(&animator),
-                                                   Enumerators::AnimatorUserType::Player,
-                                                   engine::Ref<General::PlayerSoundView>());
-    root.AddComponent<General::PlayerSoundView>(std::move(soundCustoms));
+    PlayerParts::AnimatorAndSoundModules(root, animator, std::move(sounds));
     return root;
 }
 

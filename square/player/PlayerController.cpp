@@ -263,8 +263,7 @@ const Data::PlayerData& PlayerController::Record() const {
 }
 
 Data::PlayerData& PlayerController::Record() {
-    if (!_playerData) throw engine::NullReferenceException("[PlayerController] The player record is not registered yet");
-    return *_playerData;
+    return const_cast<Data::PlayerData&>(static_cast<const PlayerController&>(*this).Record());
 }
 
 int PlayerController::SaturatedAdd(int value, int added, const char* what) {
