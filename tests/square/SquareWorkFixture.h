@@ -98,6 +98,16 @@ public:
     }
 };
 
+// The game's assets, the pooled goods and the two popups of the places of work.
+inline void RegisterWorkContent() {
+    engine::ResourceCatalogue& catalogue = engine::ResourceCatalogue::Current();
+    catalogue.SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
+    Data::RegisterConfigurationAssets(catalogue);
+    Content::RegisterPoolTemplates(catalogue);
+    Content::RegisterInteractiveMiniGamePopup(catalogue);
+    Content::RegisterGymPopup(catalogue);
+}
+
 class SquareWorkTest : public testsupport::EngineTest {
 protected:
     void SetUp() override { Boot(); }
@@ -107,12 +117,7 @@ protected:
     void Boot() {
         input = std::make_shared<engine::ScriptedInputSource>();
         engine::Input::SetSource(input);
-        engine::ResourceCatalogue& catalogue = engine::ResourceCatalogue::Current();
-        catalogue.SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
-        Data::RegisterConfigurationAssets(catalogue);
-        Content::RegisterPoolTemplates(catalogue);
-        Content::RegisterInteractiveMiniGamePopup(catalogue);
-        Content::RegisterGymPopup(catalogue);
+        RegisterWorkContent();
         Managers::GameClient::Install(std::make_unique<WorkClient>());
         app = &Content::BuildMainApp(world());
         ASSERT_TRUE(RunUntil([this] {

@@ -12,8 +12,6 @@
 
 #include "content/arena/ArenaColiseum.h"
 #include "content/core/Stick.h"
-#include "content/square/GymPopup.h"
-#include "content/square/InteractiveMiniGamePopup.h"
 #include "content/square/SquareLevel.h"
 #include "core/SoundCustom.h"
 #include "core/input/JoystickPopupView.h"
@@ -23,6 +21,7 @@
 #include "square/player/PlayerFixture.h"
 #include "square/production/Bench.h"
 #include "square/production/InteractiveMiniGamePopup.h"
+#include "square/SquareWorkFixture.h"
 
 namespace {
 
@@ -36,17 +35,13 @@ protected:
     void SetUp() override {
         input = std::make_shared<engine::ScriptedInputSource>();
         engine::Input::SetSource(input);
+        squaretest::RegisterWorkContent();
         engine::ResourceCatalogue& catalogue = engine::ResourceCatalogue::Current();
-        catalogue.SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
-        Data::RegisterConfigurationAssets(catalogue);
-        Content::RegisterPoolTemplates(catalogue);
         Content::RegisterPlayerGladiator(catalogue);
         Content::RegisterPlayerFighterGladiator(catalogue);
         Content::RegisterSquareLevel(catalogue);
         Content::RegisterArenaColiseum(catalogue);
         Content::RegisterStick(catalogue);
-        Content::RegisterInteractiveMiniGamePopup(catalogue);
-        Content::RegisterGymPopup(catalogue);
         std::vector<Managers::UIRow> ui{
             Managers::UIRow::Popup<UIElements::Popup::JoystickPopupView>(Enumerators::NamePrefabAddressable::Stick),
             Managers::UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(
