@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,35 @@ TEST_F(PlayerControllerTest, DeathListenersGoOnTheArenaFighter) {
     EXPECT_EQ(Fighter()->CurrentState(), FighterState::Lose);
     Player().RemoveListenerToDeathOfFighter(listener);
     EXPECT_EQ(Fighter()->Death.Count(), 0u);
+}
+
+TEST_F(PlayerControllerTest, TheRecordIsSavedWithTheMoneyAndEquipmentItHoldsNow) {
+    Record().PlayerCurrentCoin = 30;
+    Player().AddCoin(7);
+    Record().AddedHealth = 0;
+    Player().AddHealth(10);
+    Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().SaveDataClients();
+    std::ifstream file(dataDir() / "PlayerDataJson");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_THAT(text.str(), ::testing::HasSubstr("\"PlayerCurrentCoin\":37"));
+    EXPECT_THAT(text.str(), ::testing::HasSubstr("\"AddedHealth\":10"));
+    EXPECT_THAT(text.str(), ::testing::HasSubstr("\"IdModelSword\":0"));
+}
+
+class MissingGladiatorTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        withoutGladiator = true;
+        Boot();
+    }
+};
+
+TEST_F(MissingGladiatorTest, AMissingTemplateEndsTheCreationWithTheControllerNotReady) {
+    EXPECT_FALSE(Player().IsInit());
+    EXPECT_EQ(Player().GetPresenter<Managers::Interfaces::IPlayerPresenter>(), nullptr);
+    EXPECT_THAT(Errors(), ::testing::Contains("[PlayerController] The square gladiator could not be created"));
+    EXPECT_NE(Gameplay().CurrentState(), AppState::InGameSquare) << "start-up waits for every controller";
 }
 
 // ---- blows on the fighter ------------------------------------------------------------------

@@ -329,12 +329,16 @@ protected:
         catalogue.SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
         Data::RegisterConfigurationAssets(catalogue);
         Content::RegisterPoolTemplates(catalogue);
-        Content::RegisterPlayerGladiator(catalogue);
+        if (!withoutGladiator) Content::RegisterPlayerGladiator(catalogue);
         Content::RegisterPlayerFighterGladiator(catalogue);
         catalogue.RegisterPrefab("SquareLevel", &BuildTestSquare);
         catalogue.RegisterPrefab("ArenaColiseum", &BuildTestArena);
         Managers::GameClient::Install(std::make_unique<TestClient>(std::move(ui), std::move(fighters)));
         Content::BuildMainApp(world());
+        if (withoutGladiator) {
+            RunFrames(120);
+            return;
+        }
         ASSERT_TRUE(RunUntil([] { return Gameplay().CurrentState() == AppState::InGameSquare && Gladiator() != nullptr; }));
         WaitForTheFoldingScreen();
     }
@@ -419,6 +423,8 @@ protected:
     }
 
     std::shared_ptr<engine::ScriptedInputSource> input;
+    // Boot without the gladiator's template (and without waiting for the player).
+    bool withoutGladiator = false;
 };
 
 } // namespace playertest
