@@ -59,7 +59,8 @@ void StorekeeperView::Init(int receptacleSize) {
     }
     _receptacle.InStock = 0;
     _pendingEntries = std::move(entries);
-    _restore = Restore(engine::Ref<StorekeeperView>(this));
+    // Runs at once while the pool has objects; its errors are logged as they happen.
+    Restore(engine::Ref<StorekeeperView>(this)).Forget();
 }
 
 StorekeeperView::RestoreStep StorekeeperView::RestoreOne(int idMod) {

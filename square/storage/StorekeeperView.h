@@ -89,7 +89,6 @@ private:
     Managers::Controller::PoolController* _poolController = nullptr;
     std::shared_ptr<Data::ProductCharacteristicsData> _productCharacteristics;
     std::deque<int> _pendingEntries; // saved model ids whose objects are not made yet
-    engine::task::Task<> _restore;
 };
 
 } // namespace General

@@ -89,6 +89,17 @@ TEST_F(LevelControllerTest, AMissingLevelLeavesAnEmptyPlaceAndItsActivationLogs)
     EXPECT_THAT(Errors(), ElementsAre("[LevelController] [GetCameraAnchor] No active level"));
 }
 
+// A square whose set-up fails ends the creation there: the controller never reports ready
+// (start-up waits, with the error logged) and the half-made square goes cleanly at the end.
+TEST_F(LevelControllerTest, AFailingSquareSetUpLeavesTheControllerNotReady) {
+    TestSpot::failInit = true;
+    Start();
+    RunFrames(60);
+    EXPECT_FALSE(level().IsInit());
+    EXPECT_EQ(gameplay->CurrentState(), Enumerators::AppState::Unknown);
+    EXPECT_THAT(Errors(), ElementsAre("the spot cannot start"));
+}
+
 TEST_F(LevelControllerTest, FirstAnchorAndSpawnRequestGetEntryZeroEveryLaterOneEntryOne) {
     Boot();
     EXPECT_EQ(level().GetCameraAnchor()->gameObject().name(), "CameraPos0");

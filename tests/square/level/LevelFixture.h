@@ -72,6 +72,7 @@ public:
 
     void Init() override {
         ++inits;
+        if (failInit) throw engine::InvalidOperationException("the spot cannot start");
         auto* level = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().GetController<LevelController>();
         if (_material) _material->Init(level->BenchReceptacleVolumeForMaterials(InteractiveName()));
         if (_product) _product->Init(level->BenchReceptacleVolumeForProducts(InteractiveName()));
@@ -83,6 +84,7 @@ public:
         InteractiveObject::SetActive(isActive, isAnimation);
     }
 
+    static inline bool failInit = false;
     int inits = 0;
     int updates = 0;
     int interactions = 0;
@@ -152,8 +154,13 @@ protected:
     // Init(0) after the supply).
     std::vector<Content::Site::StorageSpec> extraStorages;
 
-    // Boots the game: the square, the arena, the pools; ends once the square is shown.
-    void Boot() {
+    void TearDown() override {
+        TestSpot::failInit = false;
+        EngineTest::TearDown();
+    }
+
+    // Installs the services and builds the game scene: start-up runs from the next frame.
+    void Start() {
         gameplay = std::make_shared<LevelGameplay>();
         engine::ResourceCatalogue& catalogue = engine::ResourceCatalogue::Current();
         catalogue.SetAssetRoot(AssetRoot);
@@ -168,6 +175,11 @@ protected:
         });
         Managers::GameClient::Install(std::make_unique<LevelClient>(gameplay));
         Content::BuildMainApp(world());
+    }
+
+    // Boots the game: the square, the arena, the pools; ends once the square is shown.
+    void Boot() {
+        Start();
         ASSERT_TRUE(RunUntil([&] { return gameplay->CurrentState() == Enumerators::AppState::InGameSquare; }, 300));
         RunFrames(1);
     }
