@@ -1,5 +1,6 @@
 #include "square/player/PlayerStorekeeperView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -157,9 +158,12 @@ void PlayerStorekeeperView::OnTriggerEnter(engine::Collider& other) {
 void PlayerStorekeeperView::GiveTo(StorekeeperView& point) {
     const ReceptacleObjectType type = point.GetTypeReceptacle();
     const int have = _receptacle->InStockSpecific(type);
-    const float free = point.GetAvailableReceptacleSpace();
-    const int n = free > static_cast<float>(have) ? have : static_cast<int>(free);
+    // Pieces still on their way to this point count as taken room: its stock rises only when
+    // their transfer ends.
+    const float free = point.GetAvailableReceptacleSpace() - static_cast<float>(Pending(point));
+    const int n = free > static_cast<float>(have) ? have : std::max(0, static_cast<int>(free));
     _receptacle->ToGiveReceptacleObject(n, type);
+    _pending.emplace_back(engine::Ref<StorekeeperView>(&point), n);
 
     engine::Ref<StorekeeperView> target(&point);
     Transfer transfer;
@@ -174,10 +178,27 @@ void PlayerStorekeeperView::GiveTo(StorekeeperView& point) {
     transfer.flight = FlightOf(_playerController);
     // The point's stock rises by what actually left the backpack, so it always equals the
     // objects it holds.
-    transfer.completion = [target](int sent) {
+    transfer.completion = [target, self = engine::Ref<PlayerStorekeeperView>(this), n](int sent) {
+        if (self) self->Settle(target.Get(), n);
         if (target) target->TakeReceptacleObject(sent);
     };
     RunTransfer(std::move(transfer)).Forget();
+}
+
+int PlayerStorekeeperView::Pending(const StorekeeperView& point) const {
+    int pieces = 0;
+    for (const auto& [target, count] : _pending)
+        if (target.Get() == &point) pieces += count;
+    return pieces;
+}
+
+void PlayerStorekeeperView::Settle(const StorekeeperView* point, int pieces) {
+    for (auto it = _pending.begin(); it != _pending.end(); ++it)
+        if (it->first.Get() == point && it->second == pieces) {
+            _pending.erase(it);
+            break;
+        }
+    std::erase_if(_pending, [](const auto& entry) { return !entry.first; });
 }
 
 void PlayerStorekeeperView::TakeFrom(StorekeeperView& point) {

@@ -7,9 +7,11 @@
 //
 // A give transfer whose piece is counted in the backpack but still flying in waits for it to
 // land, so every piece given reaches the point and the point's stock rises by the number
-// given when the transfer ends.
+// given when the transfer ends. Pieces still on their way to a point count as taken room, so
+// entering it again before its transfer ends never gives more than it can hold.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -66,7 +68,10 @@ private:
     void TakeMoney();
     void GiveTo(StorekeeperView& point);
     void TakeFrom(StorekeeperView& point);
-    void UpdateBasket();
+    // Pieces given to `point` whose transfer has not ended yet.
+    int Pending(const StorekeeperView& point) const;
+    // A give transfer of `pieces` to `point` has ended.
+    void Settle(const StorekeeperView* point, int pieces);
     void CoinFlight(const std::shared_ptr<ReceptacleObject>& coin, const glm::vec3& destination) const;
 
     std::shared_ptr<ReceptacleUniversal> _receptacle;
@@ -76,6 +81,7 @@ private:
     Managers::Controller::PoolController* _poolController = nullptr;
     Managers::Controller::PlayerController* _playerController = nullptr;
     float _timerTakeCoin = 0.0f;
+    std::vector<std::pair<engine::Ref<StorekeeperView>, int>> _pending;
 };
 
 } // namespace General

@@ -153,6 +153,33 @@ TEST_F(CarryingTest, ABackpackWithSwordsTakesOnlyWhatFitsAndGivesOnlyByThePoints
     EXPECT_THAT(Errors(), IsEmpty());
 }
 
+TEST_F(CarryingTest, EnteringARackAgainBeforeItsTransferEndsGivesNoMoreThanItsRoom) {
+    StockSwords(StorageAt("SwordPickUp"));
+    Teleport(SwordPickUpPos);
+    RunTransfer(4);
+    auto& rack = StorageAt("SwordDrop");
+    Teleport(SwordDropPos);
+    RunFrames(2);
+    Teleport({0.0f, 0.0f, -3.0f});
+    RunFrames(2);
+    Teleport(SwordDropPos);
+    RunTransfer(4);
+    EXPECT_EQ(rack.GetReceptacle().InStock, 2);
+    EXPECT_EQ(Stored(rack.GetReceptacle(), Type::Sword), 2);
+    EXPECT_EQ(Backpack().InStockSpecific(Type::Sword), 2);
+    EXPECT_EQ(Stored(Backpack(), Type::Sword), 2);
+    EXPECT_THAT(Errors(), IsEmpty());
+
+    // Once that transfer has ended the room is the rack's own again.
+    rack.GiveReceptacleObject(2);
+    Teleport({0.0f, 0.0f, -3.0f});
+    RunFrames(2);
+    Teleport(SwordDropPos);
+    RunTransfer(2);
+    EXPECT_EQ(rack.GetReceptacle().InStock, 2);
+    EXPECT_EQ(Backpack().InStock(), 0);
+}
+
 TEST_F(CarryingTest, AnEmptyPickUpOrAFullBackpackMovesNothing) {
     auto& pickUp = StorageAt("SwordPickUp");
     pickUp.GiveReceptacleObject(4);
