@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,10 +13,12 @@
 
 #include <glm/glm.hpp>
 
+#include "content/Content.h"
 #include "content/PoolTemplates.h"
 #include "content/square/SquareLevel.h"
 #include "core/Enumerators.h"
 #include "core/ModelSelection.h"
+#include "core/UIManager.h"
 #include "data/CharacteristicData.h"
 #include "data/ConfigurationAssetKeys.h"
 #include "data/EquipmentCharacteristicsData.h"
@@ -160,6 +163,26 @@ TEST_F(SquareWorkContent, TheGymHasOneApparatusOfEachNameWithATrainingTime) {
         (void)Row(device->InteractiveName());
     }
     EXPECT_EQ(found, (std::multiset<InteractiveObjectName>(names.begin(), names.end())));
+}
+
+using SquareWorkGameContent = testsupport::EngineTest;
+
+TEST_F(SquareWorkGameContent, TheTwoPopupsJoinTheGameInTheirPlaceWithTheirTemplates) {
+    std::vector<std::string> keys;
+    for (const Managers::UIRow& row : Managers::UIManager::GameTable()) keys.push_back(row.key);
+    auto at = [&](const char* key) { return std::find(keys.begin(), keys.end(), key) - keys.begin(); };
+    ASSERT_LT(at("GymPopup"), static_cast<std::ptrdiff_t>(keys.size()));
+    EXPECT_EQ(at("InteractiveMiniGamePopup"), at("Stick") + 1);
+    EXPECT_LT(at("InteractiveMiniGamePopup"), at("GymPopup"));
+    EXPECT_LT(at("GymPopup"), at("UpdateAmmunitionPopup"));
+    EXPECT_LT(at("GymPopup"), at("MessagePopup"));
+
+    Content::RegisterAll(engine());
+    for (const char* key : {"InteractiveMiniGamePopup", "GymPopup"}) {
+        const auto location = engine::ResourceCatalogue::Current().Locate(key);
+        ASSERT_TRUE(location.has_value()) << key;
+        EXPECT_EQ(location->kind, engine::ResourceKind::Prefab) << key;
+    }
 }
 
 } // namespace
