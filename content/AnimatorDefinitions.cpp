@@ -139,4 +139,18 @@ std::shared_ptr<const engine::AnimatorDefinition> NpcFighterAnimatorDefinition()
     return definition;
 }
 
+std::shared_ptr<const engine::AnimatorDefinition> BenchAnimatorDefinition() {
+    static const auto definition = [] {
+        using Enumerators::WorkbenchShield;
+        auto d = std::make_shared<engine::AnimatorDefinition>();
+        d->AddState("Rest", Looping(2.0f));
+        AddTriggeredState(*d, NameOf(WorkbenchShield::PressDown), Looping(0.6f));
+        const std::string_view up = NameOf(WorkbenchShield::PressUp);
+        AddTriggeredState(*d, up, Once(0.3f));
+        d->AddExitTransition(up, "Rest");
+        return std::shared_ptr<const engine::AnimatorDefinition>(std::move(d));
+    }();
+    return definition;
+}
+
 } // namespace Content

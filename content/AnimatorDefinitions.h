@@ -30,4 +30,8 @@ std::shared_ptr<const engine::AnimatorDefinition> FighterAnimatorDefinition();
 // "AttackType" and "BattleStartType".
 std::shared_ptr<const engine::AnimatorDefinition> NpcFighterAnimatorDefinition();
 
+// A workbench or gym apparatus: "PressDown" starts the pressing loop, "PressUp" lifts the
+// press once and goes back to rest (the WorkbenchShield names).
+std::shared_ptr<const engine::AnimatorDefinition> BenchAnimatorDefinition();
+
 } // namespace Content

@@ -6,6 +6,18 @@
 #include "content/MediaContent.h"
 #include "content/PoolTemplates.h"
 #include "data/assets/ConfigurationAssetKeys.h"
+#include "content/arena/ArenaColiseum.h"
+#include "content/arena/FighterGladiator.h"
+#include "content/square/SquareLevel.h"
+#include "content/core/Stick.h"
+#include "content/arena/PlayerFighterGladiator.h"
+#include "content/square/PlayerGladiator.h"
+#include "content/square/InGameSquarePage.h"
+#include "content/square/GymPopup.h"
+#include "content/square/InteractiveMiniGamePopup.h"
+#include "content/square/PassantGladiator.h"
+#include "content/square/UpdateAmmunitionPopup.h"
+#include "data/assets/ConfigurationAssetKeys.h"
 #include "engine/loop/Engine.h"
 #include "game/GameTables.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -19,6 +31,17 @@ void RegisterAll(engine::Engine& engine) {
     Data::RegisterConfigurationAssets(engine.GetModule<engine::ResourceCatalogue>());
     RegisterMediaContent(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPoolTemplates(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterSquareLevel(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterArenaColiseum(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterInteractiveMiniGamePopup(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterGymPopup(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterStick(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterInGameSquarePage(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterUpdateAmmunitionPopup(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterPassantGladiator(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterPlayerGladiator(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterPlayerFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());
 }
 
 } // namespace Content

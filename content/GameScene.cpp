@@ -4,6 +4,8 @@
 
 #include "content/PoolTemplates.h"
 #include "core/app/MainApp.h"
+#include "content/core/MainCamera.h"
+#include "core/app/MainApp.h"
 #include "engine/media/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -63,6 +65,9 @@ General::MainApp& BuildMainApp(engine::World& world) {
     light.transform().SetEulerAngles({50.0f, 227.0f, 0.0f});
 
     General::PoolParticle& pool = BuildParticlePool(world, &root.transform());
+
+    // A root of the scene of its own: the camera controller parents it to level anchors.
+    BuildMainCamera(world);
 
     app.SetSceneReferences({
         .foldingScreen = &foldingScreen,

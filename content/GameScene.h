@@ -11,6 +11,8 @@
 //   Directional Light        the scene's directional light
 //   [PoolParticle]           the particle pool with its effects: 4 Red, 4 Blue, 6 Yellow
 //                            (three per workbench), 1 Stars
+// Main Camera (a root of the game scene, tagged "MainCamera")
+//   SkyPlane                 the backdrop, sized to the view and detached by the camera
 
 #include <string_view>
 

@@ -8,6 +8,8 @@
 #include <glm/glm.hpp>
 
 #include "core/common/Enumerators.h"
+#include "core/common/Enumerators.h"
+#include "core/appearance/ModelSelection.h"
 #include "engine/media/Material.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderer.h"
@@ -34,6 +36,44 @@ void RegisterShape(engine::ResourceCatalogue& catalogue, NamePrefabAddressable k
         engine::GameObject& root = world.CreateGameObject(KeyOf(key), parent);
         root.transform().SetLocalScale(scale);
         root.AddComponent<engine::Renderer>(shape, material);
+        return root;
+    });
+}
+
+// One look of a forged product: its model id and the colour of the part that tells it apart
+// (a sword's hilt, a shield's boss), from the plainest to the champion's.
+struct ProductLook {
+    int idMod;
+    engine::Color color;
+};
+constexpr ProductLook kProductLooks[] = {
+    {2, engine::Color(0.45f, 0.45f, 0.5f)}, {3, engine::Color(0.8f, 0.8f, 0.85f)}, {4, engine::Color(0.7f, 0.45f, 0.2f)},
+    {5, engine::Color(0.35f, 0.2f, 0.5f)},  {6, engine::Color(0.95f, 0.8f, 0.2f)},
+};
+
+// A sword or shield: the shape of its kind and, beside it, one hidden part per model id,
+// chosen by the product's ModelSelection.
+void RegisterProduct(engine::ResourceCatalogue& catalogue, NamePrefabAddressable key, engine::PrimitiveType shape,
+                     glm::vec3 scale, engine::Color color, glm::vec3 partPosition, glm::vec3 partScale) {
+    auto material = std::make_shared<engine::Material>(KeyOf(key), color);
+    std::vector<std::shared_ptr<engine::Material>> looks;
+    for (const ProductLook& look : kProductLooks)
+        looks.push_back(std::make_shared<engine::Material>(KeyOf(key) + std::to_string(look.idMod), look.color));
+    catalogue.RegisterPrefab(KeyOf(key), [=](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
+        engine::GameObject& root = world.CreateGameObject(KeyOf(key), parent);
+        root.transform().SetLocalScale(scale);
+        root.AddComponent<engine::Renderer>(shape, material);
+        std::vector<General::Model> models;
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            const int idMod = kProductLooks[i].idMod;
+            engine::GameObject& part = world.CreateGameObject("Model" + std::to_string(idMod), &root.transform());
+            part.transform().SetLocalPosition(partPosition);
+            part.transform().SetLocalScale(partScale);
+            part.AddComponent<engine::Renderer>(engine::PrimitiveType::Cube, looks[i]);
+            part.SetActive(false);
+            models.emplace_back(idMod, engine::Ref<engine::GameObject>(&part));
+        }
+        root.AddComponent<General::ModelSelection>(std::move(models));
         return root;
     });
 }
@@ -72,10 +112,10 @@ void RegisterPoolTemplates(engine::ResourceCatalogue& catalogue) {
                   engine::Color(0.55f, 0.35f, 0.2f));
     RegisterShape(catalogue, NamePrefabAddressable::Coin, engine::PrimitiveType::Cylinder, {0.25f, 0.02f, 0.25f},
                   engine::Color(1.0f, 0.84f, 0.0f));
-    RegisterShape(catalogue, NamePrefabAddressable::Sword, engine::PrimitiveType::Cube, {0.08f, 0.8f, 0.02f},
-                  engine::Color(0.75f, 0.75f, 0.8f));
-    RegisterShape(catalogue, NamePrefabAddressable::Shield, engine::PrimitiveType::Cylinder, {0.6f, 0.03f, 0.6f},
-                  engine::Color(0.6f, 0.4f, 0.25f));
+    RegisterProduct(catalogue, NamePrefabAddressable::Sword, engine::PrimitiveType::Cube, {0.08f, 0.8f, 0.02f},
+                    engine::Color(0.75f, 0.75f, 0.8f), {0.0f, -0.4f, 0.0f}, {3.0f, 0.08f, 2.0f});
+    RegisterProduct(catalogue, NamePrefabAddressable::Shield, engine::PrimitiveType::Cylinder, {0.6f, 0.03f, 0.6f},
+                    engine::Color(0.6f, 0.4f, 0.25f), {0.0f, 0.6f, 0.0f}, {0.25f, 1.0f, 0.25f});
     catalogue.RegisterPrefab(KeyOf(NamePrefabAddressable::Message), &BuildMessage);
 }
 

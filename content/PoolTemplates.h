@@ -4,7 +4,8 @@
 // RegisterPoolTemplates registers a prefab for each pooled resource key that has content:
 // "Material", "Coin", "Sword", "Shield" (simple shapes with a renderer) and "Message" (a
 // label object placed in the world, with a "Text" child). The pools load them as assets and
-// copy them.
+// copy them. A sword or shield also carries a ModelSelection with one hidden part per model
+// id of the forged products (2 to 6), so every product shows and saves its model.
 //
 // BuildParticlePool builds the game scene's particle pool: an object "[PoolParticle]" with
 // the PoolParticle component and, as its children, the effects of every ParticleType

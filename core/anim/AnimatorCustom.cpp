@@ -42,6 +42,9 @@ PlayerAnimatorView::~PlayerAnimatorView() {
 
 void PlayerAnimatorView::Init(Managers::Controller::PlayerController* /*controller*/) {
     FetchController();
+    // A template that builds the sound view after this wrapper leaves the field empty: the
+    // character's sounds are the PlayerSoundView of the wrapper's own object.
+    if (!_playerSoundView) _playerSoundView = engine::Ref<PlayerSoundView>(GetComponent<PlayerSoundView>());
     if (auto* action = Driven().gameObject().GetComponent<AnimationAction>()) {
         action->animationEvent.Add(this, &PlayerAnimatorView::PlayAnimationSound);
         _animationAction = action;

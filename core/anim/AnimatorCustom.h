@@ -72,8 +72,9 @@ public:
         : AnimatorCustom(std::move(animator), animatorUserType), _playerSoundView(std::move(playerSoundView)) {}
     ~PlayerAnimatorView() override;
 
-    // Fetches the controller, has the AnimationAction of the animator's object (when there is
-    // one) play the sounds its events name, then registers. `controller` is not used.
+    // Fetches the controller, takes the PlayerSoundView of its own object when none was given,
+    // has the AnimationAction of the animator's object (when there is one) play the sounds its
+    // events name, then registers. `controller` is not used.
     void Init(Managers::Controller::PlayerController* controller) override;
 
     // Bool "IsWork", float "MoveSpeed", integer "InteractionType".

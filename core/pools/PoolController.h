@@ -84,6 +84,13 @@ public:
     // Puts an item back at the end of its key's queue, under its row's section.
     void BackToPool(General::PoolItem& item);
 
+    // The number of free items in the key's pool (0 when there is no such pool), so a caller
+    // that found a pool empty can wait for its top-up instead of asking again and again.
+    int FreeCount(Enumerators::NamePrefabAddressable namePrefab) const {
+        auto pool = _poolItems.find(namePrefab);
+        return pool == _poolItems.end() ? 0 : static_cast<int>(pool->second.size());
+    }
+
 private:
     using Queue = std::deque<std::shared_ptr<General::PoolItem>>;
     using TypeTest = bool (*)(const General::PoolItem&);

@@ -155,9 +155,16 @@ public:
 
     std::shared_ptr<Managers::Interfaces::IPresenter> Instantiate(const Tools::ObjectArgs& args) override {
         using Chosen = Tools::PresenterTypeOf<TV, TP>;
-        auto presenter = CreatePresenter<Chosen>(static_cast<TV&>(*this), args);
-        _owned = presenter;
-        return presenter;
+        try {
+            auto presenter = CreatePresenter<Chosen>(static_cast<TV&>(*this), args);
+            _owned = presenter;
+            return presenter;
+        } catch (...) {
+            // A presenter whose construction failed (its view's Init or its own steps threw)
+            // is gone: the view must not reach it later, at its destruction say.
+            _presenter = nullptr;
+            throw;
+        }
     }
 
     virtual void Init() = 0;

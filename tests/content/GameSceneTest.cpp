@@ -17,6 +17,16 @@
 #include "core/services/UIManager.h"
 #include "data/assets/GameData.h"
 #include "core/services/GameDataManager.h"
+#include "core/common/Enumerators.h"
+#include "core/services/GameClient.h"
+#include "core/services/GameplayManager.h"
+#include "core/services/IUIManager.h"
+#include "core/app/MainApp.h"
+#include "core/pools/PoolController.h"
+#include "core/pools/PoolParticle.h"
+#include "core/services/UIManager.h"
+#include "data/assets/GameData.h"
+#include "core/services/GameDataManager.h"
 #include "engine/media/Light.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -24,6 +34,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "square/level/LevelController.h"
 #include "support/EngineFixture.h"
 #include "tests/core/app/MainAppTestSupport.h"
 
@@ -104,15 +115,14 @@ TEST_F(GameSceneTest, TheParticlePoolListsEffectsOfEveryType) {
         << "three per workbench";
 }
 
-// The game's own services start in order. Until the storage goods' pooled classes exist, the
-// pool rows that name them cannot fill: the errors are logged, the gameplay manager keeps
-// waiting for the pool controller, and the start screen and the black folding screen stay,
-// as a start-up that cannot finish should leave them.
+// The game's own services start in order; the pools fill (every pool row names a pooled
+// class) and the level controller makes both levels under "[PoolLevel]". Start-up then stops
+// at the first controller of a later issue that is missing, with its error logged.
 TEST_F(GameSceneTest, StartUpRunsTheGameServicesInOrderAndStopsVisiblyWhenOneCannotFinish) {
     RunUntil([this] { return !Errors().empty(); });
     RunFrames(30);
-    EXPECT_THAT(Errors(), ::testing::Each(::testing::StartsWith("[PoolController]: No pooled class is named General.")));
-    EXPECT_THAT(Errors(), ::testing::Contains(::testing::HasSubstr("General.ReceptacleObject")));
+    EXPECT_THAT(Errors(), ::testing::Each(::testing::Not(::testing::HasSubstr("No pooled class"))));
+    EXPECT_FALSE(Errors().empty());
 
     auto& data = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>();
     EXPECT_NE(dynamic_cast<Managers::GameDataManager*>(&data), nullptr);
@@ -123,13 +133,17 @@ TEST_F(GameSceneTest, StartUpRunsTheGameServicesInOrderAndStopsVisiblyWhenOneCan
     auto& ui = Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
     EXPECT_NE(dynamic_cast<Managers::UIManager*>(&ui), nullptr);
     EXPECT_EQ(ui.Canvas(), App().Canvas()) << "the UI manager took the entry component's canvas";
-    EXPECT_NE(dynamic_cast<Managers::GameplayManager*>(&Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()),
-              nullptr);
-
-    RunFrames(30);
-    EXPECT_TRUE(Part("StartScreen").activeSelf());
-    EXPECT_TRUE(Part("FoldingScreen").activeSelf());
-    EXPECT_EQ(App().FoldingScreenSpeed(), 0.0f) << "the routine stopped before it read the speed";
+    auto* gameplay = dynamic_cast<Managers::GameplayManager*>(&Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>());
+    ASSERT_NE(gameplay, nullptr);
+    auto* pool = gameplay->GetController<Managers::Controller::PoolController>();
+    auto* level = gameplay->GetController<Managers::Controller::LevelController>();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(pool->IsInit());
+    EXPECT_TRUE(level->IsInit());
+    ASSERT_NE(level->PoolLevel(), nullptr);
+    EXPECT_NE(level->PoolLevel()->Find("SquareLevel"), nullptr);
+    EXPECT_NE(level->PoolLevel()->Find("ArenaColiseum"), nullptr);
 }
 
 } // namespace

@@ -23,7 +23,8 @@ using ::testing::IsEmpty;
 TEST(PoolItemRegistryTest, ListsTheGamesPooledClassesByTheirFullNames) {
     std::vector<std::string> names;
     for (const auto& pooled : PoolItemRegistry::Classes()) names.push_back(pooled.Name);
-    EXPECT_THAT(names, ElementsAre("General.PoolItem", "General.ParticlesItem", "General.QuickMessageItem"));
+    EXPECT_THAT(names, ElementsAre("General.PoolItem", "General.ParticlesItem", "General.QuickMessageItem",
+                                   "General.ReceptacleObject", "General.ProductReceptacleObject"));
     EXPECT_EQ(names[2], engine::FullTypeName<QuickMessageItem>());
 }
 

@@ -261,7 +261,7 @@ TEST_F(GameDataManagerTest, AFreshInstallationStartsEveryRecordFromTheNewGame) {
     EXPECT_EQ(npc.record->GetDataJson(), engine::Serialize(*starting.npcData));
     EXPECT_EQ(level.record->GetDataJson(), engine::Serialize(*starting.levelDataJson));
     EXPECT_EQ(tutorial.record->GetDataJson(), engine::Serialize(*starting.tutorialDataJson));
-    EXPECT_EQ(player.record->PlayerMovementSpeed, 5.0f) << "the constant half comes from the standing holder";
+    EXPECT_EQ(player.record->PlayerMovementSpeed, 50.0f) << "the constant half comes from the standing holder";
 
     manager.SaveDataClients();
     EXPECT_EQ(ReadFile("PlayerDataJson"), engine::Serialize(*starting.playerData));

@@ -1,0 +1,92 @@
+#pragma once
+// PlayerFighterGladiatorPresenter: the player's character in a duel. The player controller
+// creates it once at start-up (passing itself), hides it, places it at the arena's player
+// spawn (its default pose) and shows it for every arena visit with the duel's health and
+// protection pool. It keeps its FighterState, takes the opponent's blows (a dodge negates a
+// dodgeable blow, the protection pool absorbs blows while it protects itself and passes on
+// what exceeds it) and raises Death when its health is used up.
+
+#include <tuple>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "arena/fighters/PlayerFighterGladiatorPresenterView.h"
+#include "core/common/Enumerators.h"
+#include "core/common/IPlayerModule.h"
+#include "core/roles/PlayerRoles.h"
+#include "engine/base/Event.h"
+
+namespace Managers::Controller {
+class PlayerController;
+}
+
+namespace General {
+
+class PlayerAnimatorView;
+class PlayerSoundView;
+
+class PlayerFighterGladiatorPresenter final
+    : public SimplePresenter<PlayerFighterGladiatorPresenter, PlayerFighterGladiatorPresenterView>,
+      public Managers::Interfaces::IPlayerFighter {
+public:
+    using ConstructorArgs = std::tuple<Managers::Controller::PlayerController*>;
+
+    PlayerFighterGladiatorPresenter(PlayerFighterGladiatorPresenterView& view,
+                                    Managers::Controller::PlayerController* playerController);
+    ~PlayerFighterGladiatorPresenter() override;
+
+    // Raised when health reaches 0 or below.
+    engine::Event<> Death;
+
+    // IPlayerPresenter.
+    glm::vec3 PosGladiator() const override;
+    void SetActive(bool active) override;
+    // Remembers the pose as the default pose, then places the view.
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) override;
+    void ResetPos() override;
+
+    // IPlayerFighter.
+    Enumerators::FighterState CurrentState() const override { return _currentState; }
+    engine::Event<>& DeathEvent() override { return Death; }
+    void OnReady() override;
+    void SetHealthAndProtection(float health, float protection) override;
+    void Damage(float damage, bool canDodge) override;
+    void Parry() override;
+    void Win() override;
+
+    PlayerFighterGladiatorPresenterView& GetView() const { return View(); }
+    float CurrentHP() const noexcept { return _currentHP; }
+    float MaxHP() const noexcept { return _maxHP; }
+    float CurrentProtection() const noexcept { return _currentProtection; }
+    float MaxProtection() const noexcept { return _maxProtection; }
+
+    // The first module of the view that is a T, or nullptr.
+    template <class T>
+    T* GetModule() const {
+        for (auto* module : _playerModule)
+            if (T* typed = dynamic_cast<T*>(module)) return typed;
+        return nullptr;
+    }
+
+private:
+    // Requests a state; Protection and Dodge only from Idle.
+    void StateMachine(Enumerators::FighterState state);
+    void SetTrigger(Enumerators::FighterAnimations animation);
+    void PlaySound(Enumerators::SoundName sound);
+
+    std::vector<Managers::Interfaces::IPlayerModule*> _playerModule;
+    PlayerAnimatorView* _playerAnimator = nullptr;
+    General::PlayerSoundView* _playerSoundView = nullptr;
+    Managers::Controller::PlayerController* _playerController = nullptr;
+    glm::vec3 _defaultPos{0.0f};
+    glm::quat _defaultRot{1.0f, 0.0f, 0.0f, 0.0f};
+    float _maxHP = 0.0f;
+    float _currentHP = 0.0f;
+    float _maxProtection = 0.0f;
+    float _currentProtection = 0.0f;
+    Enumerators::FighterState _currentState = Enumerators::FighterState::Idle;
+};
+
+} // namespace General

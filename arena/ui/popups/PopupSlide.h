@@ -1,0 +1,40 @@
+#pragma once
+// The slide-in shared by the arena's popups: the panel is put on the first of three points
+// (off screen), moved to the second (an overshoot), then to the third (its rest), in world
+// positions and without snapping. The win and lose popups end with a short shake of the
+// panel's position.
+
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
+
+namespace UIElements::Popup {
+
+// Start, overshoot and rest of a slide.
+using SlidePoints = std::array<engine::Ref<engine::Transform>, 3>;
+
+struct SlideTimes {
+    float first = 0.0f;  // start to overshoot
+    float second = 0.0f; // overshoot to rest
+    float shake = 0.0f;  // the shake at the rest (0: none)
+};
+
+// The characteristics and coliseum popups: 0.25 s, then 1/6 s.
+inline constexpr SlideTimes SoftSlide{0.25f, 1.0f / 6.0f, 0.0f};
+// The win and lose popups: 0.25 s, 0.125 s, then a 0.125 s shake (0.5 s in all).
+inline constexpr SlideTimes ShakenSlide{0.25f, 0.125f, 0.125f};
+// The shake's strength in pixels, swings per second and direction spread in degrees.
+inline const glm::vec3 SlideShakeStrength{0.0f, 10.0f, 0.0f};
+inline constexpr int SlideShakeVibrato = 10;
+inline constexpr float SlideShakeRandomness = 90.0f;
+
+// Places `media` on the first point at once and returns the running slide. A missing panel or
+// point is a NullReferenceException naming `popup`.
+engine::tween::Sequence SlideIn(const char* popup, const engine::Ref<engine::Transform>& media,
+                                const SlidePoints& points, const SlideTimes& times);
+
+} // namespace UIElements::Popup

@@ -1,0 +1,81 @@
+#include "content/square/SiteParts.h"
+
+#include <memory>
+
+#include "engine/base/Math.h"
+#include "engine/media/Material.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Transform.h"
+#include "core/ui/Timer.h"
+#include "square/storage/StorekeeperView.h"
+
+namespace Content::Site {
+
+engine::GameObject& Place(engine::World& world, const std::string& name, engine::Transform& parent, glm::vec3 position,
+                          float yaw) {
+    engine::GameObject& object = world.CreateGameObject(name, &parent);
+    object.transform().SetLocalPosition(position);
+    if (yaw != 0.0f) object.transform().SetLocalRotation(engine::math::Euler({0.0f, yaw, 0.0f}));
+    return object;
+}
+
+engine::GameObject& Shape(engine::World& world, const std::string& name, engine::Transform& parent,
+                          engine::PrimitiveType shape, glm::vec3 position, glm::vec3 scale, engine::Color color) {
+    engine::GameObject& object = Place(world, name, parent, position);
+    object.transform().SetLocalScale(scale);
+    object.AddComponent<engine::Renderer>(shape, std::make_shared<engine::Material>(name, color));
+    return object;
+}
+
+void TriggerBox(engine::GameObject& object, glm::vec3 size, glm::vec3 offset) {
+    object.AddComponent<engine::BoxCollider>(size, offset + glm::vec3(0.0f, size.y * 0.5f, 0.0f), true);
+}
+
+engine::Image& ZoneImage(engine::World& world, engine::GameObject& spot, glm::vec3 offset) {
+    engine::GameObject& zone = Place(world, "Zone", spot.transform(), offset + glm::vec3(0.0f, 0.02f, 0.0f));
+    // Lies flat on the ground.
+    zone.transform().SetLocalRotation(engine::math::Euler({90.0f, 0.0f, 0.0f}));
+    engine::Image& image = zone.AddComponent<engine::Image>();
+    image.SetType(engine::ImageType::Filled);
+    image.SetFillMethod(engine::FillMethod::Radial360);
+    image.SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.8f));
+    image.SetRaycastTarget(false);
+    image.SetFillAmount(1.0f);
+    return image;
+}
+
+General::Timer& CountdownTimer(engine::World& world, engine::GameObject& spot, float length) {
+    engine::GameObject& holder = Place(world, "Timer", spot.transform(), {0.0f, 2.2f, 0.0f});
+    engine::GameObject& fill = Place(world, "Fill", holder.transform(), glm::vec3(0.0f));
+    engine::Image& image = fill.AddComponent<engine::Image>();
+    image.SetType(engine::ImageType::Filled);
+    image.SetRaycastTarget(false);
+    fill.SetActive(false);
+    return holder.AddComponent<General::Timer>(engine::Ref<engine::Image>(&image), length);
+}
+
+General::StorekeeperView& Storage(engine::World& world, engine::Transform& parent, const StorageSpec& spec) {
+    engine::GameObject& root = Place(world, spec.name, parent, spec.position);
+    TriggerBox(root, spec.triggerSize);
+    Shape(world, "Crate", root.transform(), engine::PrimitiveType::Cube, {0.0f, 0.25f, 0.0f}, {1.0f, 0.5f, 1.0f},
+          engine::Color(0.45f, 0.3f, 0.15f));
+    engine::GameObject& goods = Place(world, "Goods", root.transform(), {0.0f, 0.5f, 0.0f});
+    std::vector<engine::Ref<engine::Transform>> slots;
+    // Three slots a row, rows side by side, layers of them upwards.
+    for (int i = 0; i < spec.slots; ++i) {
+        const int column = i % 3;
+        const int row = (i / 3) % 3;
+        const int layer = i / 9;
+        engine::GameObject& slot = Place(world, "Slot" + std::to_string(i), goods.transform(),
+                                         {0.3f * static_cast<float>(column - 1), 0.15f * static_cast<float>(layer),
+                                          0.3f * static_cast<float>(row - 1)});
+        slots.emplace_back(&slot.transform());
+    }
+    return root.AddComponent<General::StorekeeperView>(
+        spec.id,
+        General::ReceptacleUnidirectional(spec.capacity, engine::Ref<engine::Transform>(&goods.transform()), std::move(slots),
+                                          spec.type, spec.stock),
+        spec.role);
+}
+
+} // namespace Content::Site

@@ -1,0 +1,30 @@
+#include "square/spots/WorkbenchPurchaseView.h"
+
+#include <string>
+
+#include "core/services/GameClient.h"
+#include "core/services/IGameplayManager.h"
+#include "engine/scene/GameObject.h"
+#include "square/level/LevelController.h"
+
+namespace General {
+
+WorkbenchPurchaseView::WorkbenchPurchaseView(InteractiveObject::Fields fields, engine::Ref<engine::Text> costText, int cost)
+    : InteractiveObject(std::move(fields)), Cost(cost), _costText(std::move(costText)) {}
+
+bool WorkbenchPurchaseView::AllowAccess() const { return gameObject().activeSelf() && !_isSold; }
+
+void WorkbenchPurchaseView::Init() {
+    _timeZoneActivation = ZoneTime;
+    _levelController =
+        Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().GetController<Managers::Controller::LevelController>();
+    if (engine::Text* text = _costText.Get()) text->SetText(std::to_string(Cost));
+}
+
+void WorkbenchPurchaseView::Interaction() {
+    gameObject().SetActive(false);
+    if (_levelController == nullptr) throw engine::NullReferenceException("The purchase spot has no level controller");
+    _levelController->ActivationPurchaseInSquare(*this);
+}
+
+} // namespace General
