@@ -417,7 +417,7 @@ TEST_F(GameDataManagerTest, ANumberOutsideItsFieldsWidthIsADamagedFile) {
     RegisterAll();
     EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("IdModelSword"));
     EXPECT_TRUE(std::filesystem::exists(FileOf("PlayerDataJson.corrupt")));
-    EXPECT_EQ(player.record->IdModelSword, 1);
+    EXPECT_EQ(player.record->IdModelSword, 0);  // the new game's starting sword
 }
 
 // ---- registration ----

@@ -19,6 +19,7 @@
 #include "core/app/MainApp.h"
 #include "core/pools/PoolController.h"
 #include "core/services/UIManager.h"
+#include "game/GameTables.h"
 #include "core/camera/CameraController.h"
 #include "core/input/JoystickController.h"
 #include "core/roles/PlayerRoles.h"
@@ -62,7 +63,7 @@ class StartUpClient final : public Managers::GameClient {
 public:
     StartUpClient() : GameClient(WithoutServices{}) {
         AddService<Managers::Interfaces::IGameDataManager>(std::make_shared<Managers::GameDataManager>());
-        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>());
+        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(Game::UIRows()));
         AddService<Managers::Interfaces::IGameplayManager>(std::make_shared<Managers::GameplayManager>(std::vector<Managers::ControllerFactory>{
             [] { return std::make_unique<LaterIssues>(); },
             [] { return std::make_unique<Managers::Controller::PoolController>(); },
