@@ -7,6 +7,8 @@
 #include "content/PoolTemplates.h"
 #include "content/arena/ArenaColiseum.h"
 #include "content/arena/FighterGladiator.h"
+#include "content/arena/InGameArenaPage.h"
+#include "content/arena/MarkerFighter.h"
 #include "content/square/SquareLevel.h"
 #include "content/core/Stick.h"
 #include "content/arena/PlayerFighterGladiator.h"
@@ -33,7 +35,9 @@ void RegisterAll(engine::Engine& engine) {
     RegisterInteractiveMiniGamePopup(engine.GetModule<engine::ResourceCatalogue>());
     RegisterGymPopup(engine.GetModule<engine::ResourceCatalogue>());
     RegisterStick(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterInGameArenaPage(engine.GetModule<engine::ResourceCatalogue>());
     RegisterInGameSquarePage(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterMarkerFighter(engine.GetModule<engine::ResourceCatalogue>());
     RegisterUpdateAmmunitionPopup(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPassantGladiator(engine.GetModule<engine::ResourceCatalogue>());
     RegisterFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());

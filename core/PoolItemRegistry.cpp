@@ -4,6 +4,7 @@
 #include <cctype>
 #include <type_traits>
 
+#include "arena/markers/MarkerFighterItem.h"
 #include "core/PoolItem.h"
 #include "engine/base/TypeName.h"
 #include "square/storage/ReceptacleObject.h"
@@ -33,7 +34,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 const std::vector<PoolItemRegistry::PooledClass>& PoolItemRegistry::Classes() {
     // The game's pooled classes.
-    static const std::vector<PooledClass> classes = Register<PoolItem, ParticlesItem, QuickMessageItem, ReceptacleObject, ProductReceptacleObject>();
+    static const std::vector<PooledClass> classes = Register<PoolItem, ParticlesItem, QuickMessageItem, ReceptacleObject, ProductReceptacleObject, MarkerFighterItem>();
     return classes;
 }
 

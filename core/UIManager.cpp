@@ -1,5 +1,6 @@
 #include "core/UIManager.h"
 
+#include "arena/ui/page/InGameArenaPagePresenter.h"
 #include "core/MessagePopupView.h"
 #include "core/input/JoystickPopupView.h"
 #include "square/gym/GymPopupView.h"
@@ -15,6 +16,7 @@ std::vector<UIRow> UIManager::GameTable() {
     // FoldingScreenArena, GymPopup, UpdateAmmunitionPopup, MessagePopup,
     // CharacteristicsFightersPopup. Rows join as their page and popup types are built.
     return {
+        UIRow::Page<UIElements::Page::InGameArenaPagePresenter, UIElements::Page::InGameArenaPagePresenterView>(),
         UIRow::Page<UIElements::Page::InGameSquarePagePresenter, UIElements::Page::InGameSquarePagePresenterView>(),
         UIRow::Popup<UIElements::Popup::JoystickPopupView>(Enumerators::NamePrefabAddressable::Stick),
         UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(
