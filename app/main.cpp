@@ -4,10 +4,11 @@
 //   gladiator [--data-dir DIR] [--frames N] [--seed S] [--platform desktop|android|ios]
 //             [--replay FILE] [--record FILE]
 //
-// It builds an engine, registers the game's content, activates the game scene and runs the
-// frames (fewer when the game quits), then quits as the application would (one more frame,
-// in which the game saves). At the end it prints the application state the game
-// reached or, when start-up did not complete, the first error the game logged. The exit
+// It builds an engine, registers the game's content, activates the boot scene (build index 0:
+// the intro, which hands over to the game scene) and runs the frames (fewer when the game
+// quits), then quits as the application would (one more frame, in which the game saves).
+// At the end it prints the application state the game reached or, when start-up did not
+// complete, the first error the game logged. The exit
 // status is 0 when start-up completed and nothing logged an error, 1 otherwise, 2 for a
 // wrong command line.
 
@@ -25,6 +26,7 @@
 
 #include "content/Content.h"
 #include "content/GameScene.h"
+#include "content/startup/BootScene.h"
 #include "core/Enumerators.h"
 #include "core/GameClient.h"
 #include "core/IGameplayManager.h"
@@ -103,7 +105,7 @@ int Run(const Options& options) {
     engine::Input::SetSource(input);
 
     Content::RegisterAll(*engine);
-    engine->scenes().ActivateNow(Content::GameSceneIndex);
+    engine->scenes().ActivateNow(Content::BootSceneIndex);
 
     int frames = 0;
     while (frames < options.frames && !engine->hasQuit()) {
@@ -125,6 +127,8 @@ int Run(const Options& options) {
         std::cout << "gladiator: application state " << Enumerators::ToString(*state) << '\n';
     } else if (!log.errors().empty()) {
         std::cout << "gladiator: start-up did not complete: " << log.errors().front() << '\n';
+    } else if (engine->scenes().activeScene() == Content::BootSceneIndex) {
+        std::cout << "gladiator: start-up did not complete within " << frames << " frames: the intro still plays\n";
     } else if (General::MainApp::Instance() == nullptr) {
         std::cout << "gladiator: start-up did not complete: the game scene has no MainApp\n";
     } else {

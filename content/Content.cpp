@@ -18,6 +18,7 @@
 #include "content/square/InteractiveMiniGamePopup.h"
 #include "content/square/PassantGladiator.h"
 #include "content/square/UpdateAmmunitionPopup.h"
+#include "content/startup/BootScene.h"
 #include "data/ConfigurationAssetKeys.h"
 #include "engine/loop/Engine.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -25,6 +26,7 @@
 namespace Content {
 
 void RegisterAll(engine::Engine& engine) {
+    RegisterBootScene(engine);
     engine.scenes().Register(GameSceneIndex, std::string(GameSceneName),
                              [](engine::Engine& e) { BuildMainApp(e.world()); });
     Data::RegisterConfigurationAssets(engine.GetModule<engine::ResourceCatalogue>());

@@ -31,6 +31,7 @@ Engine::~Engine() {
     while (!_modules.empty()) _modules.pop_back();
     for (auto& callback : _shutdownCallbacks) World::Guard(callback);
     Random::Reset();
+    Debug::SetLogEnabled(true);
     g_current = _previous;
 }
 
