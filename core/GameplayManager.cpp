@@ -8,6 +8,7 @@
 #include "core/TaskManager.h"
 #include "core/camera/CameraController.h"
 #include "core/input/JoystickController.h"
+#include "arena/battle/BattleController.h"
 #include "arena/fighters/NPCFighterFactory.h"
 #include "arena/fighters/PlayerFighterFactory.h"
 #include "arena/level/ArenaColiseumPresenterView.h"
@@ -36,6 +37,7 @@ std::vector<ControllerFactory> GameplayManager::GameTable() {
         [] { return std::make_unique<Controller::JoystickController>(); },
         [] { return std::make_unique<Controller::AnimatorController>(); },
         [] { return std::make_unique<Controller::SoundController>(); },
+        [] { return std::make_unique<Controller::BattleController>(); },
     };
 }
 
