@@ -6,10 +6,11 @@
 //
 // It finds the game's content (the folder holding assets/: the given one, else one found
 // from the executable's place, else ./content; engine/resources/ContentFolder.h), builds an
-// engine, registers the game's content, activates the game scene and runs the
-// frames (fewer when the game quits), then quits as the application would (one more frame,
-// in which the game saves). At the end it prints the application state the game
-// reached or, when start-up did not complete, the first error the game logged. The exit
+// engine, registers the game's content, activates the boot scene (build index 0: the intro,
+// which hands over to the game scene) and runs the frames (fewer when the game quits), then
+// quits as the application would (one more frame, in which the game saves). At the end it
+// prints the application state the game reached or, when start-up did not complete, the
+// first error the game logged. The exit
 // status is 0 when start-up completed and nothing logged an error, 1 otherwise, 2 for a
 // wrong command line.
 
@@ -31,6 +32,7 @@
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/app/MainApp.h"
+#include "content/startup/BootScene.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
@@ -124,7 +126,7 @@ int Run(const Options& options) {
 
     Content::RegisterAll(*engine);
     engine->GetModule<engine::ResourceCatalogue>().SetAssetRoot(*content / engine::kAssetsFolderName);
-    engine->scenes().ActivateNow(Content::GameSceneIndex);
+    engine->scenes().ActivateNow(Content::BootSceneIndex);
 
     int frames = 0;
     while (frames < options.frames && !engine->hasQuit()) {
@@ -146,6 +148,8 @@ int Run(const Options& options) {
         std::cout << "gladiator: application state " << Enumerators::ToString(*state) << '\n';
     } else if (!log.errors().empty()) {
         std::cout << "gladiator: start-up did not complete: " << log.errors().front() << '\n';
+    } else if (engine->scenes().activeScene() == Content::BootSceneIndex) {
+        std::cout << "gladiator: start-up did not complete within " << frames << " frames: the intro still plays\n";
     } else if (General::MainApp::Instance() == nullptr) {
         std::cout << "gladiator: start-up did not complete: the game scene has no MainApp\n";
     } else {

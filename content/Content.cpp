@@ -8,6 +8,8 @@
 #include "data/assets/ConfigurationAssetKeys.h"
 #include "content/arena/ArenaColiseum.h"
 #include "content/arena/FighterGladiator.h"
+#include "content/arena/InGameArenaPage.h"
+#include "content/arena/MarkerFighter.h"
 #include "content/square/SquareLevel.h"
 #include "content/core/Stick.h"
 #include "content/arena/PlayerFighterGladiator.h"
@@ -17,7 +19,7 @@
 #include "content/square/InteractiveMiniGamePopup.h"
 #include "content/square/PassantGladiator.h"
 #include "content/square/UpdateAmmunitionPopup.h"
-#include "data/assets/ConfigurationAssetKeys.h"
+#include "content/startup/BootScene.h"
 #include "engine/loop/Engine.h"
 #include "game/GameTables.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -26,6 +28,7 @@ namespace Content {
 
 void RegisterAll(engine::Engine& engine) {
     Game::InstallTables();
+    RegisterBootScene(engine);
     engine.scenes().Register(GameSceneIndex, std::string(GameSceneName),
                              [](engine::Engine& e) { BuildMainApp(e.world()); });
     Data::RegisterConfigurationAssets(engine.GetModule<engine::ResourceCatalogue>());
@@ -36,7 +39,9 @@ void RegisterAll(engine::Engine& engine) {
     RegisterInteractiveMiniGamePopup(engine.GetModule<engine::ResourceCatalogue>());
     RegisterGymPopup(engine.GetModule<engine::ResourceCatalogue>());
     RegisterStick(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterInGameArenaPage(engine.GetModule<engine::ResourceCatalogue>());
     RegisterInGameSquarePage(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterMarkerFighter(engine.GetModule<engine::ResourceCatalogue>());
     RegisterUpdateAmmunitionPopup(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPassantGladiator(engine.GetModule<engine::ResourceCatalogue>());
     RegisterFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());

@@ -8,7 +8,6 @@
 #include <glm/glm.hpp>
 
 #include "core/common/Enumerators.h"
-#include "core/common/Enumerators.h"
 #include "core/appearance/ModelSelection.h"
 #include "engine/media/Material.h"
 #include "engine/media/ParticleSystem.h"

@@ -2,19 +2,23 @@
 
 #include <memory>
 
-#include "core/anim/AnimatorController.h"
-#include "core/audio/SoundController.h"
-#include "core/common/Enumerators.h"
-#include "core/pools/PoolController.h"
-#include "core/pools/PoolItem.h"
-#include "core/services/ServiceTables.h"
-#include "core/ui/MessagePopupView.h"
-#include "core/camera/CameraController.h"
-#include "core/input/JoystickController.h"
-#include "core/input/JoystickPopupView.h"
+#include "arena/battle/BattleController.h"
 #include "arena/fighters/NPCFighterFactory.h"
 #include "arena/fighters/PlayerFighterFactory.h"
 #include "arena/level/ArenaColiseumPresenterView.h"
+#include "arena/markers/MarkerFighterItem.h"
+#include "arena/ui/page/InGameArenaPagePresenter.h"
+#include "core/anim/AnimatorController.h"
+#include "core/audio/SoundController.h"
+#include "core/camera/CameraController.h"
+#include "core/common/Enumerators.h"
+#include "core/input/JoystickController.h"
+#include "core/input/JoystickPopupView.h"
+#include "core/pools/PoolController.h"
+#include "core/pools/PoolItem.h"
+#include "core/pools/PoolItemRegistry.h"
+#include "core/services/ServiceTables.h"
+#include "core/ui/MessagePopupView.h"
 #include "square/gym/GymPopupView.h"
 #include "square/level/LevelController.h"
 #include "square/npc/NPCController.h"
@@ -26,42 +30,41 @@
 
 namespace Game {
 
+// In this order: tutorial, pool, level, player, NPC, camera, joystick, animator, sound, battle.
 std::vector<Managers::ControllerFactory> Controllers() {
-    using namespace Managers::Controller;
-    // In this order: tutorial, pool, level, player, NPC, camera, joystick, animator, sound,
-    // battle.
     return {
-        [] { return std::make_unique<PoolController>(); },
-        [] { return std::make_unique<LevelController>(General::ArenaColiseumPresenter::Factory()); },
-        [] { return std::make_unique<PlayerController>(Arena::PlayerFighterFactory()); },
-        [] { return std::make_unique<NPCController>(Arena::NPCFighterFactory()); },
-        [] { return std::make_unique<CameraController>(); },
-        [] { return std::make_unique<JoystickController>(); },
-        [] { return std::make_unique<AnimatorController>(); },
-        [] { return std::make_unique<SoundController>(); },
+        [] { return std::make_unique<Managers::Controller::PoolController>(); },
+        [] { return std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory()); },
+        [] { return std::make_unique<Managers::Controller::PlayerController>(Arena::PlayerFighterFactory()); },
+        [] { return std::make_unique<Managers::Controller::NPCController>(Arena::NPCFighterFactory()); },
+        [] { return std::make_unique<Managers::Controller::CameraController>(); },
+        [] { return std::make_unique<Managers::Controller::JoystickController>(); },
+        [] { return std::make_unique<Managers::Controller::AnimatorController>(); },
+        [] { return std::make_unique<Managers::Controller::SoundController>(); },
+        [] { return std::make_unique<Managers::Controller::BattleController>(); },
     };
 }
 
+// Pages first, then popups, in the order they are created and drawn: arena page, square page;
+// Stick, InteractiveMiniGamePopup, ArenaPopup, ArenaPopupLose, ColiseumPopup,
+// FoldingScreenArena, GymPopup, UpdateAmmunitionPopup, MessagePopup,
+// CharacteristicsFightersPopup.
 std::vector<Managers::UIRow> UIRows() {
-    using Managers::UIRow;
-    using Key = Enumerators::NamePrefabAddressable;
-    // Pages first, then popups, in the order they are created and drawn: arena page, square
-    // page; Stick, InteractiveMiniGamePopup, ArenaPopup, ArenaPopupLose, ColiseumPopup,
-    // FoldingScreenArena, GymPopup, UpdateAmmunitionPopup, MessagePopup,
-    // CharacteristicsFightersPopup.
     return {
-        UIRow::Page<UIElements::Page::InGameSquarePagePresenter, UIElements::Page::InGameSquarePagePresenterView>(),
-        UIRow::Popup<UIElements::Popup::JoystickPopupView>(Key::Stick),
-        UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(Key::InteractiveMiniGamePopup),
-        UIRow::Popup<UIElements::Popup::GymPopupView>(Key::GymPopup),
-        UIRow::Popup<UIElements::Popup::UpdateAmmunitionPopupView>(Key::UpdateAmmunitionPopup),
-        UIRow::Popup<UIElements::Popup::MessagePopupView>(Key::MessagePopup),
+        Managers::UIRow::Page<UIElements::Page::InGameArenaPagePresenter, UIElements::Page::InGameArenaPagePresenterView>(),
+        Managers::UIRow::Page<UIElements::Page::InGameSquarePagePresenter, UIElements::Page::InGameSquarePagePresenterView>(),
+        Managers::UIRow::Popup<UIElements::Popup::JoystickPopupView>(Enumerators::NamePrefabAddressable::Stick),
+        Managers::UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(
+            Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup),
+        Managers::UIRow::Popup<UIElements::Popup::GymPopupView>(Enumerators::NamePrefabAddressable::GymPopup),
+        Managers::UIRow::Popup<UIElements::Popup::UpdateAmmunitionPopupView>(
+            Enumerators::NamePrefabAddressable::UpdateAmmunitionPopup),
+        Managers::UIRow::Popup<UIElements::Popup::MessagePopupView>(Enumerators::NamePrefabAddressable::MessagePopup),
     };
 }
 
 std::vector<General::PoolItemRegistry::PooledClass> PooledClasses() {
-    return General::PoolItemRegistry::Of<General::PoolItem, General::ParticlesItem, General::QuickMessageItem,
-                                           General::ReceptacleObject, General::ProductReceptacleObject>();
+    return General::PoolItemRegistry::Of<General::PoolItem, General::ParticlesItem, General::QuickMessageItem, General::ReceptacleObject, General::ProductReceptacleObject, General::MarkerFighterItem>();
 }
 
 void InstallTables() {

@@ -10,6 +10,7 @@
 #include "core/audio/SimpleSoundView.h"
 #include "core/services/GameDataManager.h"
 #include "engine/base/Errors.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "square/npc/NPCController.h"
 #include "square/player/PlayerController.h"
@@ -69,6 +70,7 @@ void NPCFighterPresenter::ReadinessForBattle() {
 void NPCFighterPresenter::SetHealth(float health) {
     _maxHP = health;
     _currentHP = health;
+    _isDead = false;
 }
 
 // ---- the state machine -------------------------------------------------------------------
@@ -118,12 +120,12 @@ void NPCFighterPresenter::StateMachine(FighterState state, float time) {
         _stateSeq.InsertCallback(Controller().FightNPCProtectionDuration(), [this] { StateMachine(FighterState::Idle); });
         break;
     case FighterState::Lose:
-        _attackSeq.Kill();
+        DropAttack();
         SetTrigger(FighterAnimations::Lose);
         View().imageAlpha().Hide(false);
         break;
     case FighterState::Win:
-        _attackSeq.Kill();
+        DropAttack();
         SetTrigger(FighterAnimations::Win);
         break;
     case FighterState::Damage:
@@ -136,7 +138,7 @@ void NPCFighterPresenter::StateMachine(FighterState state, float time) {
         if (FighterAnimatorModule* animator = _npcAnimator.Get()) animator->SetStartBattleType(engine::Random::Range(0, 2));
         break;
     case FighterState::Stunned:
-        _attackSeq.Kill();
+        DropAttack();
         SetTrigger(FighterAnimations::Stunned);
         View().SetStateParticleStun(true);
         PlaySound(Enumerators::SoundName::Stun);
@@ -150,8 +152,14 @@ void NPCFighterPresenter::StateMachine(FighterState state, float time) {
     }
 }
 
-void NPCFighterPresenter::EnterAttack() {
+void NPCFighterPresenter::DropAttack() {
+    // A blow that will never land is no longer pending: later hits in Idle show Damage.
     _attackSeq.Kill();
+    _attackHeld = false;
+}
+
+void NPCFighterPresenter::EnterAttack() {
+    DropAttack();
     int attackType = 0;
     if (_superKick) {
         _superKick = false;
@@ -177,13 +185,19 @@ void NPCFighterPresenter::Blow() {
 // ---- blows of the player -----------------------------------------------------------------
 
 void NPCFighterPresenter::Damage(float damage) {
+    // Blows still on their way once the opponent is beaten change nothing: Death is raised
+    // once per duel.
+    if (_isDead) return;
     const float hit = damage < 0.0f ? 0.0f : damage;
     _currentHP -= hit;
     if (hit > 0.0f && _poolController != nullptr) {
         if (auto message = _poolController->GetPoolObj<QuickMessageItem>(Enumerators::NamePrefabAddressable::Message)) {
             message->transform().SetPositionAndRotation(View().PosMessage(), View().RotationMessage());
             message->Activation({});
-            message->SetMessage("-" + fmt::format("{:.7g}", hit));
+            message->SetMessage(DamageText(hit));
+        } else if (!_missingMessageLogged) {
+            _missingMessageLogged = true;
+            engine::Debug::LogWarning("NPCFighter: no free damage number, the hit is shown without it");
         }
     }
     if (_currentState == FighterState::Protection) {
@@ -195,6 +209,7 @@ void NPCFighterPresenter::Damage(float damage) {
         OnDamage();
     }
     if (_currentHP <= 0.0f) {
+        _isDead = true;
         StateMachine(FighterState::Lose);
         if (Death.HasSubscribers()) Death.Invoke();
         View().SetHP(0.0f);
@@ -202,6 +217,8 @@ void NPCFighterPresenter::Damage(float damage) {
         View().SetHP(_maxHP > 0.0f ? _currentHP / _maxHP : 0.0f);
     }
 }
+
+std::string NPCFighterPresenter::DamageText(float hit) { return "-" + fmt::format("{:.7g}", hit); }
 
 // ---- showing and dressing ----------------------------------------------------------------
 

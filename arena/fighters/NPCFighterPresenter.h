@@ -23,6 +23,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -93,11 +94,16 @@ public:
     const std::array<bool, 100>& ProbabilityStrongBlow() const noexcept { return _probabilityStrongBlow; }
     NPCFighterPresenterView& GetView() const { return View(); }
 
+    // The floating number of a hit: "-" and the hit in the general single-precision format
+    // (at most 7 significant digits, no trailing zeros).
+    static std::string DamageText(float hit);
+
 private:
     // A request for a state: the guard, then the entry (`time` is the stun's length).
     void StateMachine(Enumerators::FighterState state, float time = 0.0f);
     bool CheckState(Enumerators::FighterState state);
     void EnterAttack();
+    void DropAttack();
     void Blow();
     void OnDamage();
     void SetTrigger(Enumerators::FighterAnimations trigger);
@@ -120,6 +126,9 @@ private:
     float _maxHP = 0.0f;
     float _currentHP = 0.0f;
     bool _superKick = false;
+    // Death was raised in this duel (cleared by SetHealth).
+    bool _isDead = false;
+    bool _missingMessageLogged = false;
     Enumerators::FighterState _currentState = Enumerators::FighterState::Idle;
 };
 

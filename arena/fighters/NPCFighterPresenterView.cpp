@@ -1,11 +1,13 @@
 #include "arena/fighters/NPCFighterPresenterView.h"
 
+#include <string>
 #include <utility>
 
 #include "arena/fighters/NPCFighterPresenter.h"
 #include "core/anim/AnimatorCustom.h"
 #include "core/tools/InternalTools.h"
 #include "core/app/MainApp.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace General {
@@ -15,6 +17,12 @@ namespace {
 PoolParticle* ScenePool() {
     MainApp* main = MainApp::Instance();
     return main == nullptr ? nullptr : main->PoolParticle.Get();
+}
+
+void LogOnce(bool& logged, const std::string& message) {
+    if (logged) return;
+    logged = true;
+    engine::Debug::LogWarning(message);
 }
 
 } // namespace
@@ -29,6 +37,7 @@ NPCFighterPresenterView::~NPCFighterPresenterView() = default;
 void NPCFighterPresenterView::Init() {
     SetHP(1.0f);
     if (PoolParticle* pool = ScenePool()) _particleStun = pool->GetPoolObj(Enumerators::ParticleType::Stars);
+    if (!_particleStun) LogOnce(_missingLogged.stun, "NPCFighter: no free Stars effect, the stun shows none");
     SetStateParticleStun(false);
     _imageAlpha->Hide(true);
 }
@@ -39,7 +48,15 @@ void NPCFighterPresenterView::SetCurrentAvatar(int id) {
     if (auto* animators = gameObject().GetComponent<FighterAnimatorModule>()) animators->SetAnimator(id);
     ParticleItem* stun = _particleStun.Get();
     engine::Transform* anchor = avatars.TransformParticleStun();
-    if (stun == nullptr || anchor == nullptr) return;
+    if (stun == nullptr) return;
+    if (anchor == nullptr) {
+        // The effect would hang wherever the last body left it: it stays off instead.
+        LogOnce(_missingLogged.anchor, "NPCFighter: the body has no stun anchor, its stun shows no effect");
+        stun->Stop();
+        _stunAnchored = false;
+        return;
+    }
+    _stunAnchored = true;
     stun->transform().SetPositionAndRotation(anchor->position(), anchor->rotation());
     stun->transform().SetParent(anchor);
 }
@@ -51,7 +68,7 @@ void NPCFighterPresenterView::SetSize(float size) { transform().SetLocalScale(gl
 void NPCFighterPresenterView::SetStateParticleStun(bool isActive) {
     ParticleItem* stun = _particleStun.Get();
     if (stun == nullptr) return;
-    if (isActive)
+    if (isActive && _stunAnchored)
         stun->Play();
     else
         stun->Stop();
@@ -61,7 +78,11 @@ void NPCFighterPresenterView::PlayEffect(Enumerators::ParticleType type) {
     PoolParticle* pool = ScenePool();
     if (pool == nullptr) return;
     engine::Ref<ParticleItem> effect = pool->GetPoolObj(type);
-    if (!effect) return;
+    if (!effect) {
+        LogOnce(type == Enumerators::ParticleType::Red ? _missingLogged.red : _missingLogged.blue,
+                "NPCFighter: no free " + std::string(Enumerators::NameOf(type)) + " effect, the hit shows none");
+        return;
+    }
     effect->transform().SetPosition(_posDamag->position());
     effect->Play();
     Tools::InternalTools::ActionDelayed([effect] {

@@ -87,6 +87,15 @@ private:
     engine::Ref<AvatarSelection> _avatarSelection;
     engine::Ref<ImageAlpha> _imageAlpha;
     engine::Ref<ParticleItem> _particleStun;
+    // The stun effect sits on the current body's stun anchor (none: it never plays).
+    bool _stunAnchored = true;
+    // What was found missing and logged already (each is logged once).
+    struct {
+        bool stun = false;
+        bool anchor = false;
+        bool red = false;
+        bool blue = false;
+    } _missingLogged;
 };
 
 } // namespace General

@@ -53,7 +53,10 @@ MarkerFighterItem::~MarkerFighterItem() {
 
 float MarkerFighterItem::RotZ() const { return transform().eulerAngles().z; }
 
-void MarkerFighterItem::Activation(const Tools::ObjectArgs& args) { PoolItem::Activation(args); }
+void MarkerFighterItem::Activation(const Tools::ObjectArgs& args) {
+    PoolItem::Activation(args);
+    _inPool = false;
+}
 
 void MarkerFighterItem::SetState(FighterState state, float /*duration*/) {
     _isPressed = true;
@@ -116,6 +119,8 @@ void MarkerFighterItem::OnCurrentMeshMarker() {
 }
 
 void MarkerFighterItem::ReturnToPool() {
+    if (_inPool) return;
+    _inPool = true;
     PoolItem::ReturnToPool();
     if (engine::Image* icon = _current.Get()) {
         KillTweens(*icon);

@@ -52,6 +52,8 @@ public:
     // Removes one rotation subscription and hides the shown icon.
     void OnCurrentMeshMarker();
     // Back to the pool; the last icon gets its opaque white colour and its place as built.
+    // A marker already back in its pool (a pressed one whose rise has ended) is not queued
+    // a second time.
     void ReturnToPool() override;
 
     // Read-outs.
@@ -75,6 +77,8 @@ private:
     engine::Ref<engine::Image> _protection;
     engine::Ref<engine::Image> _current;
     int _rotationSubscriptions = 0;
+    // In the pool's queue: from its making and each return until it is activated again.
+    bool _inPool = true;
 };
 
 } // namespace General

@@ -5,8 +5,6 @@
 #include "core/tools/TaskManager.h"
 #include "data/assets/GameData.h"
 #include "core/services/GameDataManager.h"
-#include "data/assets/GameData.h"
-#include "core/services/GameDataManager.h"
 #include "engine/base/Math.h"
 #include "engine/task/Tasks.h"
 #include "engine/tween/TweenManager.h"

@@ -7,6 +7,11 @@ namespace engine {
 namespace {
 StderrLogSink g_stderrSink;
 ILogSink* g_sink = &g_stderrSink;
+bool g_enabled = true;
+
+void Write(LogLevel level, std::string_view message) {
+    if (g_enabled) g_sink->Write(level, message);
+}
 
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -39,11 +44,11 @@ bool CapturingLogSink::Contains(LogLevel level, std::string_view message) const 
     return false;
 }
 
-void Debug::Log(std::string_view message) { g_sink->Write(LogLevel::Info, message); }
-void Debug::LogWarning(std::string_view message) { g_sink->Write(LogLevel::Warning, message); }
-void Debug::LogError(std::string_view message) { g_sink->Write(LogLevel::Error, message); }
+void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
+void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
 
-void Debug::LogException(const std::exception& error) { g_sink->Write(LogLevel::Error, error.what()); }
+void Debug::LogException(const std::exception& error) { Write(LogLevel::Error, error.what()); }
 
 void Debug::LogException(std::exception_ptr error) {
     if (!error) return;
@@ -52,9 +57,12 @@ void Debug::LogException(std::exception_ptr error) {
     } catch (const std::exception& e) {
         LogException(e);
     } catch (...) {
-        g_sink->Write(LogLevel::Error, "Unknown exception");
+        Write(LogLevel::Error, "Unknown exception");
     }
 }
+
+void Debug::SetLogEnabled(bool enabled) noexcept { g_enabled = enabled; }
+bool Debug::IsLogEnabled() noexcept { return g_enabled; }
 
 ILogSink* Debug::SetSink(ILogSink* sink) {
     ILogSink* previous = g_sink;

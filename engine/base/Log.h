@@ -52,6 +52,11 @@ public:
     static void LogException(const std::exception& error);
     static void LogException(std::exception_ptr error);
 
+    // The whole log output on or off (on by default): while it is off, Log, LogWarning,
+    // LogError and LogException write nothing. Tearing an engine down switches it back on.
+    static void SetLogEnabled(bool enabled) noexcept;
+    static bool IsLogEnabled() noexcept;
+
     // Replaces the sink; nullptr restores the standard-error sink. Returns the previous one.
     static ILogSink* SetSink(ILogSink* sink);
     static ILogSink& Sink();

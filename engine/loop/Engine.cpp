@@ -38,6 +38,7 @@ Engine::~Engine() {
     }
     for (auto& callback : _shutdownCallbacks) World::Guard(callback);
     Random::Reset();
+    Debug::SetLogEnabled(true);
     g_current = _previous;
 }
 

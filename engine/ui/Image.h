@@ -5,9 +5,20 @@
 
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+
+// A sprite as assets refer to it: its resource key and its native size in pixels (the size
+// it is drawn at when nothing stretches it).
+struct Sprite {
+    std::string name;
+    float width = 0.0f;
+    float height = 0.0f;
+    bool operator==(const Sprite&) const = default;
+};
 
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -15,7 +26,20 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 class Image : public Graphic {
 public:
     const std::string& sprite() const noexcept { return _sprite; }
-    void SetSprite(std::string key) { _sprite = std::move(key); }
+    void SetSprite(std::string key) {
+        _sprite = std::move(key);
+        _nativeSize = {0.0f, 0.0f};
+    }
+    void SetSprite(const Sprite& sprite) {
+        _sprite = sprite.name;
+        _nativeSize = {sprite.width, sprite.height};
+    }
+    // The native size of the sprite given with its size; (0, 0) when it is unknown.
+    glm::vec2 nativeSize() const noexcept { return _nativeSize; }
+    // Sizes the rectangle to the sprite's native size; nothing without a sprite of known size.
+    void SetNativeSize() {
+        if (!_sprite.empty() && _nativeSize.x > 0.0f && _nativeSize.y > 0.0f) rectTransform().SetSize(_nativeSize);
+    }
 
     ImageType type() const noexcept { return _type; }
     void SetType(ImageType value) noexcept { _type = value; }
@@ -32,6 +56,7 @@ public:
 
 private:
     std::string _sprite;
+    glm::vec2 _nativeSize{0.0f, 0.0f};
     ImageType _type = ImageType::Simple;
     FillMethod _fillMethod = FillMethod::Radial360;
     int _fillOrigin = 0;

@@ -79,7 +79,9 @@ protected:
 
 TEST_F(ContentAssets, EveryFileIsOneRegisteredKeyAndEveryKeyHasItsFile) {
     std::set<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(AssetRoot)) files.insert(entry.path().filename().string());
+    // Built-in resources live in folders of their own (UlmokSDK/Settings.json).
+    for (const auto& entry : std::filesystem::directory_iterator(AssetRoot))
+        if (entry.is_regular_file()) files.insert(entry.path().filename().string());
     std::set<std::string> expected;
     for (const std::string_view key : Data::AssetKeys::LoadOrder) {
         expected.insert(std::string(key) + ".json");

@@ -24,7 +24,8 @@ TEST(PoolItemRegistryTest, ListsTheGamesPooledClassesByTheirFullNames) {
     std::vector<std::string> names;
     for (const auto& pooled : PoolItemRegistry::Classes()) names.push_back(pooled.Name);
     EXPECT_THAT(names, ElementsAre("General.PoolItem", "General.ParticlesItem", "General.QuickMessageItem",
-                                   "General.ReceptacleObject", "General.ProductReceptacleObject"));
+                                   "General.ReceptacleObject", "General.ProductReceptacleObject",
+                                   "General.MarkerFighterItem"));
     EXPECT_EQ(names[2], engine::FullTypeName<QuickMessageItem>());
 }
 

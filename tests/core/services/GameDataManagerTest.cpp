@@ -238,7 +238,7 @@ TEST_F(GameDataManagerTest, ADamagedAssetEndsStartUpWithItsError) {
     ResetEngine();
     testsupport::TempDir assets;
     for (const auto& entry : std::filesystem::directory_iterator(ContentAssets)) {
-        std::filesystem::copy_file(entry.path(), assets.path() / entry.path().filename());
+        if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), assets.path() / entry.path().filename());
     }
     std::ofstream(assets.path() / "UIData.json", std::ios::trunc) << "{ not json";
     catalogue().SetAssetRoot(assets.path());

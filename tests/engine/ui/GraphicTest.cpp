@@ -67,6 +67,27 @@ TEST_F(GraphicTest, GraphicAddedToAPlainObjectGetsARectTransform) {
     EXPECT_NE(go.GetComponent<engine::RectTransform>(), nullptr);
 }
 
+TEST_F(GraphicTest, NativeSizeIsTheSizeOfASpriteGivenWithItsSize) {
+    const struct {
+        const char* name;
+        engine::Sprite sprite; // given with its size, unless its name is "key only"
+        glm::vec2 size;
+    } cases[] = {
+        {"sized sprite", {"Logo", 300.0f, 150.0f}, {300.0f, 150.0f}},
+        {"key only", {"key only", 0.0f, 0.0f}, {10.0f, 10.0f}},
+        {"no sprite", {"", 300.0f, 150.0f}, {10.0f, 10.0f}},
+        {"no size", {"Logo", 0.0f, 0.0f}, {10.0f, 10.0f}},
+    };
+    for (const auto& c : cases) {
+        auto& image = AddImage(c.name, {0, 0, 10, 10});
+        if (c.sprite.name == "key only") image.SetSprite(c.sprite.name);
+        else image.SetSprite(c.sprite);
+        image.SetNativeSize();
+        EXPECT_EQ(image.sprite(), c.sprite.name) << c.name;
+        EXPECT_EQ(image.rectTransform().size(), c.size) << c.name;
+    }
+}
+
 TEST(ColorTest, LerpClampsItsFactor) {
     const engine::Color black{0, 0, 0, 1};
     const engine::Color clear{1, 1, 1, 0};

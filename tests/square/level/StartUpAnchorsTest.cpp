@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "content/Content.h"
@@ -26,6 +27,7 @@
 #include "core/services/GameDataManager.h"
 #include "engine/loop/Engine.h"
 #include "engine/media/Camera.h"
+#include "engine/resources/ResourceCatalogue.h"
 #include "engine/loop/SceneManager.h"
 #include "arena/fighters/PlayerFighterFactory.h"
 #include "arena/level/ArenaColiseumPresenterView.h"
@@ -80,6 +82,8 @@ class StartUpAnchorsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         Content::RegisterAll(engine());
+        // The assets are found from the sources, wherever the tests run.
+        engine::ResourceCatalogue::Current().SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
         Managers::GameClient::Install(std::make_unique<StartUpClient>());
         engine().scenes().ActivateNow(Content::GameSceneIndex);
     }

@@ -23,8 +23,6 @@
 
 #include <glm/glm.hpp>
 
-#include "arena/fighters/NPCFighterFactory.h"
-#include "arena/level/ArenaColiseumPresenterView.h"
 #include "content/Content.h"
 #include "content/GameScene.h"
 #include "content/square/PassantGladiator.h"
@@ -54,7 +52,9 @@
 #include "square/storage/NPCInteractiveObject.h"
 #include "square/storage/ReceptacleObject.h"
 #include "square/storage/StorekeeperView.h"
+#include "square/npc/NPCStandIns.h"
 #include "support/EngineFixture.h"
+#include "tests/support/StandInGameplay.h"
 
 namespace npctest {
 
@@ -74,94 +74,6 @@ struct CaseName {
     }
 };
 
-// The player controller as the NPC controller sees it; readiness is the test's to set.
-class TestPlayer final : public Managers::Interfaces::IController,
-                         public Managers::Interfaces::IPlayerOfOpponent,
-                         public Managers::Interfaces::IPlayerPosition {
-public:
-    bool IsInit() const override { return ready; }
-    void Init() override {}
-    void Dispose() override {}
-    void ResetAll() override {}
-    void AddListenerToDeathOfFighter(const engine::Delegate<>& callback) override {
-        calls.push_back("add");
-        death.Add(callback);
-    }
-    void RemoveListenerToDeathOfFighter(const engine::Delegate<>& callback) override {
-        calls.push_back(ready ? "remove" : "remove before ready");
-        death.Remove(callback);
-    }
-    float NPCStunTime() const override { return 2.0f; }
-    glm::vec3 PosPlayer() const override { return glm::vec3(0.0f); }
-
-    bool ready = true;
-    engine::Event<> death;
-    std::vector<std::string> calls;
-};
-
-class NPCGameplay final : public Managers::Interfaces::IGameplayManager {
-public:
-    explicit NPCGameplay(bool playerReady) {
-        _controllers.push_back(std::make_unique<Managers::Controller::PoolController>());
-        _controllers.push_back(
-            std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory()));
-        auto player = std::make_unique<TestPlayer>();
-        player->ready = playerReady;
-        _controllers.push_back(std::move(player));
-        _controllers.push_back(std::make_unique<NPCController>(Arena::NPCFighterFactory()));
-        _controllers.push_back(std::make_unique<Managers::Controller::CameraController>());
-        _controllers.push_back(std::make_unique<Managers::Controller::AnimatorController>());
-        _controllers.push_back(std::make_unique<Managers::Controller::SoundController>());
-    }
-
-    engine::task::Task<> Init() override {
-        for (auto& controller : _controllers) controller->Init();
-        std::function<bool()> ready = [this] {
-            for (auto& controller : _controllers)
-                if (!controller->IsInit()) return false;
-            return true;
-        };
-        co_await engine::task::WaitUntil(ready);
-    }
-    void Dispose() override {}
-    AppState CurrentState() const override { return _state; }
-    bool IsPause() const override { return false; }
-    bool EndGame() const override { return false; }
-    engine::task::Task<> StartGameplay() override { co_return; }
-    void StopGameplay() override {}
-    void RefreshGameplay() override {}
-    void ChangeAppState(AppState stateTo) override {
-        _state = stateTo;
-        if (stateTo != AppState::InGameSquare && stateTo != AppState::InGameArena) return;
-        const bool arena = stateTo == AppState::InGameArena;
-        GetController<Managers::Controller::LevelController>()->ActivationLevelFor(stateTo);
-        GetController<Managers::Controller::CameraController>()->ActivationCameraTrack(arena);
-        auto* npc = GetController<NPCController>();
-        npc->SetActionPassant(!arena);
-        npc->SetActionFighter(arena);
-        if (General::MainApp* app = General::MainApp::Instance()) (void)app->ActionsFoldingScreen(false, false, 0.0f);
-    }
-    std::vector<Managers::Interfaces::IController*> Controllers() const override {
-        std::vector<Managers::Interfaces::IController*> out;
-        for (const auto& controller : _controllers) out.push_back(controller.get());
-        return out;
-    }
-
-private:
-    std::vector<std::unique_ptr<Managers::Interfaces::IController>> _controllers;
-    AppState _state = AppState::Unknown;
-};
-
-class NPCClient final : public Managers::GameClient {
-public:
-    explicit NPCClient(bool playerReady) : GameClient(WithoutServices{}) {
-        AddService<Managers::Interfaces::IGameDataManager>(std::make_shared<Managers::GameDataManager>());
-        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(
-            std::vector<Managers::UIRow>{}, [] { return General::MainApp::Instance()->Canvas().Get(); }));
-        AddService<Managers::Interfaces::IGameplayManager>(std::make_shared<NPCGameplay>(playerReady));
-    }
-};
-
 // What a test changes of the customers' tuning (the "npcData" of CharacteristicDataStanding).
 using Tuning = std::map<std::string, engine::JsonValue>;
 
@@ -175,7 +87,7 @@ protected:
         const std::filesystem::path assets = std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets";
         Content::RegisterAll(engine());
         catalogue.SetAssetRoot(tuning.empty() ? assets : TunedAssets(assets, tuning));
-        Managers::GameClient::Install(std::make_unique<NPCClient>(playerReady));
+        Managers::GameClient::Install(std::make_unique<testsupport::StandInClient>(NPCGameplay(playerReady)));
         Content::BuildMainApp(world());
         if (waitForSquare) {
             ASSERT_TRUE(RunUntil([] { return Gameplay().CurrentState() == AppState::InGameSquare; }, 900));

@@ -62,6 +62,7 @@
 #include "square/spots/WorkbenchPurchaseView.h"
 #include "square/storage/StorekeeperView.h"
 #include "support/EngineFixture.h"
+#include "support/StandInGameplay.h"
 
 namespace playertest {
 
@@ -111,56 +112,35 @@ public:
     std::vector<FighterState> commands;
 };
 
-// The gameplay manager of the tests: creates the controllers, waits for them all, and carries
-// out state switches at once (level, player, then the black screen folds out).
-class TestGameplay final : public Managers::Interfaces::IGameplayManager {
+// The gameplay manager of the tests: the stand-in of tests/support with the controllers the
+// player needs; a switch to the square or the arena is carried out at once (level, player,
+// then the black screen folds out) and every request is recorded.
+class TestGameplay final : public testsupport::StandInGameplay {
 public:
-    explicit TestGameplay(Managers::Interfaces::PlayerFighterFactory fighters) {
-        _controllers.push_back(std::make_unique<Managers::Controller::PoolController>());
-        _controllers.push_back(
-            std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory()));
-        _controllers.push_back(std::make_unique<Managers::Controller::PlayerController>(std::move(fighters)));
-        _controllers.push_back(std::make_unique<TestOpponent>());
-        _controllers.push_back(std::make_unique<Managers::Controller::JoystickController>());
-        _controllers.push_back(std::make_unique<Managers::Controller::AnimatorController>());
-        _controllers.push_back(std::make_unique<Managers::Controller::SoundController>());
-    }
-
-    engine::task::Task<> Init() override {
-        for (auto& controller : _controllers) controller->Init();
-        std::function<bool()> ready = [this] {
-            for (auto& controller : _controllers)
-                if (!controller->IsInit()) return false;
-            return true;
-        };
-        co_await engine::task::WaitUntil(ready);
-    }
-    void Dispose() override {}
-    AppState CurrentState() const override { return _state; }
-    bool IsPause() const override { return false; }
-    bool EndGame() const override { return false; }
-    engine::task::Task<> StartGameplay() override { return engine::task::CompletedTask(); }
-    void StopGameplay() override {}
-    void RefreshGameplay() override {}
-    void ChangeAppState(AppState stateTo) override {
-        requests.push_back(stateTo);
-        _state = stateTo;
-        if (stateTo != AppState::InGameSquare && stateTo != AppState::InGameArena) return;
-        GetController<Managers::Controller::LevelController>()->ActivationLevelFor(stateTo);
-        GetController<Managers::Controller::PlayerController>()->ActivationGladiator(stateTo);
-        if (General::MainApp* app = General::MainApp::Instance()) (void)app->ActionsFoldingScreen(false, false, 0.0f);
-    }
-    std::vector<Managers::Interfaces::IController*> Controllers() const override {
-        std::vector<Managers::Interfaces::IController*> out;
-        for (const auto& controller : _controllers) out.push_back(controller.get());
-        return out;
-    }
+    explicit TestGameplay(Managers::Interfaces::PlayerFighterFactory fighters)
+        : StandInGameplay(PlayerControllers(std::move(fighters)), &Switch) {}
 
     std::vector<AppState> requests;
 
 private:
-    std::vector<std::unique_ptr<Managers::Interfaces::IController>> _controllers;
-    AppState _state = AppState::Unknown;
+    static ControllerList PlayerControllers(Managers::Interfaces::PlayerFighterFactory fighters) {
+        ControllerList list;
+        list.push_back(std::make_unique<Managers::Controller::PoolController>());
+        list.push_back(std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory()));
+        list.push_back(std::make_unique<Managers::Controller::PlayerController>(std::move(fighters)));
+        list.push_back(std::make_unique<TestOpponent>());
+        list.push_back(std::make_unique<Managers::Controller::JoystickController>());
+        list.push_back(std::make_unique<Managers::Controller::AnimatorController>());
+        list.push_back(std::make_unique<Managers::Controller::SoundController>());
+        return list;
+    }
+    static void Switch(StandInGameplay& gameplay, AppState stateTo) {
+        static_cast<TestGameplay&>(gameplay).requests.push_back(stateTo);
+        if (stateTo != AppState::InGameSquare && stateTo != AppState::InGameArena) return;
+        gameplay.GetController<Managers::Controller::LevelController>()->ActivationLevelFor(stateTo);
+        gameplay.GetController<Managers::Controller::PlayerController>()->ActivationGladiator(stateTo);
+        if (General::MainApp* app = General::MainApp::Instance()) (void)app->ActionsFoldingScreen(false, false, 0.0f);
+    }
 };
 
 class TestClient final : public Managers::GameClient {

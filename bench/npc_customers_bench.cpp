@@ -1,0 +1,408 @@
+// The town square with its customers walking, waiting and buying: the cost of a frame with
+// 6, 60 and 600 customers, and the heap allocations per frame, told apart for the stretches
+// between purchases and for frames in which a purchase is under way.
+//
+// The game runs on its own content (the square level, the customer template, the real pool,
+// level, NPC, camera, animator and sound controllers, as the customers' tests put them
+// together; the player controller is a stand-in that reports ready) over a copy of the game's assets in which the customers' count, the
+// shop's capacity (a third of them) and the coin pool are sized for the run. Both workbenches
+// are bought; the "player" keeps both racks stocked and takes the coins off the tables, outside
+// the counted allocations.
+//
+// Allocations are counted by replacing the global operator new. Run with `--alloc-sites` to
+// print, instead of the benchmarks, the call sites that allocate during frames of the 60
+// customer square (needs a build with symbols; the sites are grouped by their three
+// innermost game or engine frames).
+
+#include <benchmark/benchmark.h>
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/GameScene.h"
+#include "core/anim/AnimatorCustom.h"
+#include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
+#include "core/app/MainApp.h"
+#include "core/pools/PoolController.h"
+#include "data/assets/ProductCharacteristicsData.h"
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/loop/Engine.h"
+#include "engine/resources/ResourceCatalogue.h"
+#include "engine/storage/Json.h"
+#include "square/level/LevelController.h"
+#include "square/level/SquareLevelPresentView.h"
+#include "square/npc/NPCController.h"
+#include "square/npc/NPCPresenter.h"
+#include "square/spots/WorkbenchPurchaseView.h"
+#include "square/storage/NPCInteractiveObject.h"
+#include "square/storage/ReceptacleObject.h"
+#include "square/storage/StorekeeperView.h"
+#include "tests/square/npc/NPCStandIns.h"
+
+// ---- counting the heap -----------------------------------------------------------------------
+
+namespace {
+
+std::atomic<std::uint64_t> gAllocations{0};
+// While set, each allocation's call stack is handed to the recorder.
+bool gRecordSites = false;
+void RecordSite();
+
+void* Allocate(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gRecordSites) RecordSite();
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gRecordSites) RecordSite();
+    const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
+    void* p = nullptr;
+    if (posix_memalign(&p, align, size == 0 ? align : size) != 0) throw std::bad_alloc();
+    return p;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+// ---- allocation sites ------------------------------------------------------------------------
+
+constexpr int kSiteDepth = 24;
+struct Site {
+    void* frames[kSiteDepth];
+    int depth;
+};
+std::vector<Site>* gSites = nullptr;
+
+void RecordSite() {
+    gRecordSites = false; // the recorder's own allocations are not recorded
+    Site site{};
+    site.depth = backtrace(site.frames, kSiteDepth);
+    if (gSites != nullptr && gSites->size() < 200000) gSites->push_back(site);
+    gRecordSites = true;
+}
+
+std::string FunctionName(void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || info.dli_sname == nullptr) return {};
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : info.dli_sname;
+    std::free(demangled);
+    return name;
+}
+
+// The game's and the engine's own functions (not the standard library's, not the counter's).
+bool OwnFrame(const std::string& name) {
+    if (name.empty()) return false;
+    for (const char* prefix : {"std::", "__gnu_cxx::", "operator new", "void* std::", "(anonymous namespace)::Allocate",
+                               "(anonymous namespace)::RecordSite", "benchmark::"})
+        if (name.rfind(prefix, 0) == 0) return false;
+    return name.find("engine::") != std::string::npos || name.find("General::") != std::string::npos ||
+           name.find("Managers::") != std::string::npos || name.find("Tools::") != std::string::npos ||
+           name.find("Data::") != std::string::npos;
+}
+
+// ---- the square ------------------------------------------------------------------------------
+
+using Enumerators::AppState;
+using Enumerators::InteractiveObjectName;
+
+// Counts the log lines without keeping them (a kept line would be an allocation).
+class CountingSink final : public engine::ILogSink {
+public:
+    void Write(engine::LogLevel level, std::string_view message) override {
+        ++lines;
+        if (level == engine::LogLevel::Error && firstError.empty()) firstError = std::string(message);
+    }
+    int lines = 0;
+    std::string firstError;
+};
+
+std::filesystem::path TempFolder(const char* what) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gladiator-bench-" + std::to_string(getpid()) + "-" + what);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The game's assets: content/assets of the working directory, else of the folder holding the
+// program or one of its parents (a build folder inside the source tree).
+std::filesystem::path GameAssets() {
+    const std::filesystem::path relative = std::filesystem::path("content") / "assets";
+    if (std::filesystem::is_directory(relative)) return std::filesystem::absolute(relative);
+    std::error_code error;
+    for (std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+         !error && folder.has_relative_path(); folder = folder.parent_path())
+        if (std::filesystem::is_directory(folder / relative)) return folder / relative;
+    std::fprintf(stderr, "content/assets not found: run from the source folder\n");
+    std::abort();
+}
+
+// The game's assets with the customers' count, the shop's capacity and the coin pool sized for
+// `customers`.
+std::filesystem::path TunedAssets(int customers) {
+    const std::filesystem::path source = GameAssets();
+    const std::filesystem::path copy = TempFolder(("assets" + std::to_string(customers)).c_str());
+    std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    auto edit = [&copy](const char* file, const std::function<void(engine::JsonValue&)>& change) {
+        engine::JsonValue json = engine::JsonValue::parse(std::ifstream(copy / file));
+        change(json);
+        std::ofstream(copy / file) << json.dump(2);
+    };
+    edit("CharacteristicDataStanding.json", [customers](engine::JsonValue& json) {
+        json["npcData"]["NPCPoolSize"] = customers;
+        json["npcData"]["MinimumNumberNPCShop"] = std::max(2, customers / 3);
+    });
+    edit("PoolData.json", [customers](engine::JsonValue& json) {
+        for (auto& row : json["PoolObjs"]) {
+            const int key = row["NamePrefab"].get<int>();
+            // Coins: every shop customer may be paying the dearest product at once, and the
+            // tables hold what the player has not collected yet (up to 40 each).
+            if (key == static_cast<int>(Enumerators::NamePrefabAddressable::Coin)) {
+                row["Count"] = std::max(row["Count"].get<int>(), 200 + customers * 6);
+                row["MinimalAmount"] = 20;
+            }
+            // Products: the two racks restocked to 9, plus the ones flying into bags.
+            if (key == static_cast<int>(Enumerators::NamePrefabAddressable::Sword) ||
+                key == static_cast<int>(Enumerators::NamePrefabAddressable::Shield))
+                row["Count"] = std::max(row["Count"].get<int>(), 20 + customers / 2);
+        }
+    });
+    return copy;
+}
+
+class Square {
+public:
+    explicit Square(int customers) : _assets(TunedAssets(customers)), _data(TempFolder("data")) {
+        _previousSink = engine::Debug::SetSink(&log);
+        engine::EngineOptions options;
+        options.seed = 2024;
+        options.dataPath = _data;
+        _engine = std::make_unique<engine::Engine>(options);
+        Content::RegisterAll(*_engine);
+        engine::ResourceCatalogue::Current().SetAssetRoot(_assets);
+        Managers::GameClient::Install(std::make_unique<testsupport::StandInClient>(npctest::NPCGameplay(true)));
+        Content::BuildMainApp(_engine->world());
+        for (int frame = 0; frame < 3000 && Gameplay().CurrentState() != AppState::InGameSquare; ++frame) _engine->Run(1);
+        if (Gameplay().CurrentState() != AppState::InGameSquare) {
+            std::fprintf(stderr, "the square did not start: %s\n", log.firstError.c_str());
+            std::abort();
+        }
+        auto& level = Level();
+        for (auto name : {InteractiveObjectName::WorkbenchSword, InteractiveObjectName::WorkbenchShield}) {
+            level.ActivationPurchaseInSquare(level.GetPurchase(name));
+            _racks.push_back(level.GetLevel<General::SquareLevelPresent>()->GetRack(name));
+        }
+        auto catalogue = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()
+                             .GetDataScriptable<Data::ProductCharacteristicsData>();
+        _rows = {catalogue->Sword.front(), catalogue->Shield.front()};
+    }
+    ~Square() {
+        _engine.reset();
+        engine::Debug::SetSink(_previousSink);
+        std::error_code ignored;
+        std::filesystem::remove_all(_assets, ignored);
+        std::filesystem::remove_all(_data, ignored);
+    }
+
+    // What the player does between frames: restocks a rack that runs low and takes the coins
+    // off a table that holds many.
+    void PlayerWork() {
+        for (std::size_t r = 0; r < _racks.size(); ++r) {
+            General::ReceptacleUnidirectional& shelf = _racks[r]->GetRack()->GetReceptacle();
+            while (shelf.FreePlace() > 0.0f) {
+                auto product = Pool().GetPoolObj<General::ProductReceptacleObject>(Enumerators::ToPrefabKey(shelf.ReceptacleObjectType));
+                if (!product) break;
+                product->Activation({_rows[r]});
+                shelf.ToTakeReceptacleObject(1);
+                engine::Transform* slot = shelf.GetWarehousePlace();
+                product->transform().SetParent(shelf.receptacle());
+                product->transform().SetPositionAndRotation(slot->position(), slot->rotation());
+                shelf.SetReceptacleObject(product);
+            }
+            General::ReceptacleUnidirectional& table = _racks[r]->GetTable()->GetReceptacle();
+            if (table.StorageObjects().size() < 40) continue;
+            const int coins = table.InStock;
+            table.ToGiveReceptacleObject(coins);
+            for (int i = 0; i < coins; ++i)
+                if (auto coin = table.GetReceptacleObject(Enumerators::ReceptacleObjectType::Coin)) coin->ReturnToPool();
+        }
+        // The animators keep a record of every call for the tests; it is not the game's cost.
+        for (const auto& customer : NPC().Customers()) customer->Animator()->GetAnimator()->ClearCalls();
+    }
+
+    // Whether any customer has a purchase under way.
+    bool Buying() const {
+        for (const auto& customer : NPC().Customers())
+            if (customer->GetView().IsBuying()) return true;
+        return false;
+    }
+
+    void Frame() { _engine->Run(1); }
+
+    static Managers::Interfaces::IGameplayManager& Gameplay() {
+        return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
+    }
+    static Managers::Controller::NPCController& NPC() { return *Gameplay().GetController<Managers::Controller::NPCController>(); }
+    static Managers::Controller::LevelController& Level() {
+        return *Gameplay().GetController<Managers::Controller::LevelController>();
+    }
+    static Managers::Controller::PoolController& Pool() {
+        return *Gameplay().GetController<Managers::Controller::PoolController>();
+    }
+
+    CountingSink log;
+
+private:
+    std::filesystem::path _assets;
+    std::filesystem::path _data;
+    engine::ILogSink* _previousSink = nullptr;
+    std::unique_ptr<engine::Engine> _engine;
+    std::vector<General::NPCInteractiveObject*> _racks;
+    std::vector<Data::ProductCharacteristics> _rows;
+};
+
+constexpr int kWarmUpFrames = 90 * 60; // a minute and a half: every customer has been round
+
+// One frame of the square with N customers; allocations counted inside the frame only.
+void BM_SquareWithCustomers(benchmark::State& state) {
+    const int customers = static_cast<int>(state.range(0));
+    Square square(customers);
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        square.PlayerWork();
+        square.Frame();
+    }
+    std::uint64_t quietAllocations = 0, quietFrames = 0, busyAllocations = 0, busyFrames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        square.PlayerWork();
+        const bool buyingBefore = square.Buying();
+        state.ResumeTiming();
+        const std::uint64_t before = gAllocations.load(std::memory_order_relaxed);
+        square.Frame();
+        const std::uint64_t allocations = gAllocations.load(std::memory_order_relaxed) - before;
+        state.PauseTiming();
+        if (buyingBefore || square.Buying()) {
+            busyAllocations += allocations;
+            ++busyFrames;
+        } else {
+            quietAllocations += allocations;
+            ++quietFrames;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["customers"] = customers;
+    state.counters["us_per_customer"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 1e6 / customers, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_between_purchases"] =
+        quietFrames == 0 ? -1.0 : static_cast<double>(quietAllocations) / static_cast<double>(quietFrames);
+    state.counters["frames_between_purchases"] = static_cast<double>(quietFrames);
+    state.counters["allocs_purchase_frames"] =
+        busyFrames == 0 ? -1.0 : static_cast<double>(busyAllocations) / static_cast<double>(busyFrames);
+    state.counters["log_lines"] = square.log.lines;
+}
+BENCHMARK(BM_SquareWithCustomers)->Arg(6)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+// Prints the allocation sites of 1200 frames of the 60 customer square after its warm-up.
+int PrintAllocationSites() {
+    Square square(60);
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        square.PlayerWork();
+        square.Frame();
+    }
+    std::vector<Site> sites;
+    sites.reserve(200000);
+    gSites = &sites;
+    std::uint64_t total = 0;
+    for (int frame = 0; frame < 1200; ++frame) {
+        square.PlayerWork();
+        const std::uint64_t before = gAllocations.load();
+        gRecordSites = true;
+        square.Frame();
+        gRecordSites = false;
+        total += gAllocations.load() - before;
+    }
+    gSites = nullptr;
+    std::map<std::string, int> counts;
+    for (const Site& site : sites) {
+        std::string key;
+        int own = 0;
+        for (int i = 0; i < site.depth && own < 3; ++i) {
+            const std::string name = FunctionName(site.frames[i]);
+            if (!OwnFrame(name)) continue;
+            key += (own == 0 ? "" : "  <-  ") + name.substr(0, 110);
+            ++own;
+        }
+        ++counts[key.empty() ? "(no game or engine frame)" : key];
+    }
+    std::vector<std::pair<int, std::string>> ranked;
+    for (const auto& [key, count] : counts) ranked.emplace_back(count, key);
+    std::sort(ranked.rbegin(), ranked.rend());
+    std::printf("%llu allocations in 1200 frames (%.2f a frame), by site:\n", static_cast<unsigned long long>(total),
+                static_cast<double>(total) / 1200.0);
+    for (std::size_t i = 0; i < ranked.size() && i < 25; ++i) std::printf("%7d  %s\n", ranked[i].first, ranked[i].second.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--alloc-sites") == 0) return PrintAllocationSites();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
