@@ -1,6 +1,7 @@
 #include "engine/storage/Json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -154,14 +155,19 @@ void Dump(const JsonValue& value, std::string& out, detail::JsonPath& path) {
 namespace {
 
 // Where the text must stop being read before nlohmann sees it: a NUL byte (its lexer would
-// take it for the end of the input and accept whatever came before) or an array or object
-// opening past the depth limit (building such a value recurses once per level).
+// take it for the end of the input and accept whatever came before), an array or object
+// opening past the depth limit (building such a value recurses once per level), or a member
+// of an object past the member limit (each member is looked up among those before it).
 struct StopPoint {
     std::size_t index;
     std::string_view what;
 };
 
 std::optional<StopPoint> FindStopPoint(std::string_view text) {
+    // Per open container (index 1 is the outermost): whether it is an object, and how many
+    // members it has so far (one ':' each at its own level).
+    std::array<bool, MaxJsonDepth + 1> isObject{};
+    std::array<std::size_t, MaxJsonDepth + 1> members{};
     std::size_t depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -179,10 +185,16 @@ std::optional<StopPoint> FindStopPoint(std::string_view text) {
         case '[':
         case '{':
             if (++depth > MaxJsonDepth) return StopPoint{i, "arrays and objects are nested too deeply"};
+            isObject[depth] = c == '{';
+            members[depth] = 0;
             break;
         case ']':
         case '}':
             if (depth > 0) --depth;
+            break;
+        case ':':
+            if (depth > 0 && isObject[depth] && ++members[depth] > MaxJsonObjectMembers)
+                return StopPoint{i, "an object has too many members"};
             break;
         default: break;
         }

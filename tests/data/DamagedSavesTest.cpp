@@ -43,6 +43,9 @@ std::vector<Damage> DamagesOf(const std::string& intact) {
     const std::string deep(150000, '[');
     damages.push_back({"deep nesting before another key", R"({"x":)" + deep + std::string(deep.size(), ']') + "," + intact.substr(1),
                        "arrays and objects are nested too deeply"});
+    std::string members = "{";
+    for (int i = 0; i <= 1024; ++i) members += "\"k" + std::to_string(i) + "\":0,";
+    damages.push_back({"too many members", members + intact.substr(1), "an object has too many members"});
     damages.push_back({"a valid head and a NUL", intact + "\0"s + intact, "a NUL character is not allowed"});
     damages.push_back({"larger than the limit", intact + std::string(engine::File::MaxSaveFileBytes, ' '), "larger than 1048576 bytes"});
     damages.push_back({"bad UTF-8", "{\"\xc3\x28\":0," + intact.substr(1), "ill-formed UTF-8"});
@@ -135,8 +138,22 @@ protected:
     std::optional<Managers::GameDataManager> restarted;
 };
 
-// One case per save file, so that the four tables run side by side.
-class DamagedSaveFile : public DamagedSavesTest, public ::testing::WithParamInterface<std::string> {};
+// One case per save file, so that the four tables run side by side. The records need only
+// the two holder assets, so the hundreds of starts of a table load only those (the other
+// keys give empty entries, silently).
+class DamagedSaveFile : public DamagedSavesTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        DamagedSavesTest::SetUp();
+        ResetEngine();
+        catalogue().SetAssetRoot(datatests::ContentAssets);
+        catalogue().RegisterAsset<Data::CharacteristicDataStanding>("CharacteristicDataStanding", {},
+                                                                    &Data::CharacteristicDataStanding::FromJson);
+        catalogue().RegisterAsset<Data::CharacteristicDataStarting>("CharacteristicDataStarting", {},
+                                                                    &Data::CharacteristicDataStarting::FromJson);
+        catalogue().SetCompletionFrames(0);
+    }
+};
 
 TEST_P(DamagedSaveFile, StartsItsRecordAnewAndKeepsTheBytes) {
     const std::string& name = GetParam();

@@ -1,7 +1,8 @@
 // What the JSON reader refuses before it builds anything: nesting beyond MaxJsonDepth (building
 // and copying such a value recurses once per level, and a file of a few hundred kilobytes
-// used to exhaust the stack) and NUL bytes (nlohmann's lexer takes one for the end of input,
-// so a valid head with a damaged tail passed as valid).
+// used to exhaust the stack), objects of more than MaxJsonObjectMembers members, and NUL
+// bytes (nlohmann's lexer takes one for the end of input, so a valid head with a damaged
+// tail passed as valid).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -72,6 +73,29 @@ TEST(JsonLimits, ClosedContainersGiveTheirLevelsBack) {
     for (int i = 0; i < 1000; ++i) many += (i ? "," : "") + Nested(60);
     many += "]";
     EXPECT_EQ(engine::ParseJson(many).size(), 1000u);
+}
+
+std::string ObjectOf(std::size_t members) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < members; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    return text + "}";
+}
+
+TEST(JsonLimits, ObjectsOfMoreMembersThanTheLimitAreRefused) {
+    // Each member is looked up among those before it: a 1 MB file of members took
+    // twenty seconds to read.
+    static_assert(engine::MaxJsonObjectMembers == 1024);
+    EXPECT_EQ(engine::ParseJson(ObjectOf(1024)).size(), 1024u);
+    const std::string tooMany = ObjectOf(1025);
+    const std::size_t lastColon = tooMany.rfind(':');
+    EXPECT_EQ(ParseError(tooMany), "Invalid JSON text at byte " + std::to_string(lastColon + 1) + ", line 1, column " +
+                                       std::to_string(lastColon + 1) + ": an object has too many members");
+    // Members are counted per object: nested objects, arrays and colons inside strings
+    // count apart.
+    std::string nested = "{\"a\":" + ObjectOf(1000) + ",\"b\":[" + ObjectOf(1000) + "," + ObjectOf(1000) + "]";
+    for (int i = 0; i < 1000; ++i) nested += ",\"s" + std::to_string(i) + "\":\"::::\"";
+    nested += "}";
+    EXPECT_EQ(engine::ParseJson(nested).size(), 1002u);
 }
 
 TEST(JsonLimits, ANulByteAnywhereIsASyntaxError) {
