@@ -40,7 +40,10 @@ void IntPreferences::EnsureLoaded() const {
     _loaded = true;
     _values = JsonValue::object();
     File::RemoveStaleTemporaries(_file);
-    if (!File::Exists(_file)) return;
+    // Anything in the file's place counts: a directory or a FIFO there is a damaged file, so
+    // that its values read as unknown rather than absent.
+    std::error_code ignored;
+    if (!fs::exists(_file, ignored)) return;
     try {
         _values = ParseValues(File::ReadAllText(_file, File::MaxSaveFileBytes));
     } catch (const Exception& error) {

@@ -6,8 +6,8 @@
 // of File::WriteAllText, and takes effect in memory only once it is on disk: when the write
 // fails, IOException is thrown and the store keeps its previous values.
 //
-// A damaged file (unreadable, larger than File::MaxSaveFileBytes, not JSON, not an object,
-// or holding a value that is not a 32-bit integer) is logged at error level and the store
+// A damaged file (unreadable, not a regular file, larger than File::MaxSaveFileBytes, not
+// JSON, not an object, or holding a value that is not a 32-bit integer) is logged at error level and the store
 // starts empty instead of failing; StartedFromDamagedFile() then tells a value that is
 // absent from one that could not be read. The damaged file is not overwritten: before the
 // next write it is moved to a free name next to it ("<file name>.corrupt", else

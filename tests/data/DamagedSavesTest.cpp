@@ -208,6 +208,18 @@ TEST_F(DamagedSavesTest, ADamagedPreferencesFileCostsNoProgress) {
     }
 }
 
+TEST_F(DamagedSavesTest, AFolderInThePlaceOfThePreferencesCostsNoProgress) {
+    PrepareDirectory(PreferencesName, "");
+    std::filesystem::remove(FileOf(PreferencesName));
+    std::filesystem::create_directory(FileOf(PreferencesName));
+    EXPECT_THAT(Restart(), HasSubstr("the save files present are read as this version's"));
+    for (const std::string& name : SaveNames) EXPECT_EQ(RecordJson(name), intact[name]) << name;
+    EXPECT_EQ(Save(), "");
+    for (const std::string& name : SaveNames) EXPECT_EQ(ReadFile(name), intact[name]) << name;
+    EXPECT_EQ(ReadFile(PreferencesName), intactPreferences);
+    EXPECT_TRUE(std::filesystem::is_directory(FileOf(PreferencesName + ".corrupt")));
+}
+
 TEST_F(DamagedSavesTest, ADamagedPreferencesFileWithAMissingSaveStartsThatRecordAnew) {
     PrepareDirectory(PreferencesName, "{\"savesVer");
     std::filesystem::remove(FileOf("LevelDataJson"));

@@ -72,6 +72,20 @@ TEST_F(IntPreferencesDamageTest, DamagedContentIsRefusedWithItsReason) {
     }
 }
 
+TEST_F(IntPreferencesDamageTest, SomethingOtherThanAFileInItsPlaceIsDamagedAndKeptAside) {
+    fs::create_directories(File() / "inside");
+    IntPreferences prefs(File());
+    EXPECT_TRUE(prefs.StartedFromDamagedFile());
+    EXPECT_THAT(_log.Errors(), ElementsAre(HasSubstr("is damaged and is ignored: Could not read file \"" + File().string() +
+                                                     "\": Is a directory")));
+    prefs.SetInt("savesVersion", 2);
+    EXPECT_TRUE(fs::is_directory(In("preferences.json.corrupt") / "inside"));
+    EXPECT_EQ(ReadRaw(File()), R"({"savesVersion":2})");
+
+    fs::create_symlink(In("nowhere"), In("dangling"));
+    EXPECT_FALSE(IntPreferences(In("dangling")).StartedFromDamagedFile()) << "a link to nothing is no file";
+}
+
 TEST_F(IntPreferencesDamageTest, AnAbsentOrSoundFileIsNotDamaged) {
     EXPECT_FALSE(IntPreferences(File()).StartedFromDamagedFile());
     WriteRaw(File(), R"({"savesVersion":1})");
