@@ -114,6 +114,11 @@ void ReadAsset(const engine::JsonValue& json) {
     }
 }
 
+template <class... Assets>
+void ReadAssets(const engine::JsonValue& json) {
+    (ReadAsset<Assets>(json), ...);
+}
+
 } // namespace
 
 JsonReaders::JsonReaders(const std::string& standingAssetFile)
@@ -146,16 +151,9 @@ void JsonReaders::ReadAll(std::string_view text) const {
     ReadRecord<Data::TutorialData>(text, *_standing);
     ReadTable<Data::NPCFighterDataUtility>(text);
     ReadTable<Data::GymBalanceDataUtility>(text);
-    ReadAsset<Data::CharacteristicDataStanding>(json);
-    ReadAsset<Data::CharacteristicDataStarting>(json);
-    ReadAsset<Data::ProductCharacteristicsData>(json);
-    ReadAsset<Data::EquipmentCharacteristicsData>(json);
-    ReadAsset<Data::GameData>(json);
-    ReadAsset<Data::UIData>(json);
-    ReadAsset<Data::PoolData>(json);
-    ReadAsset<Data::BattleData>(json);
-    ReadAsset<Data::GymBalanceData>(json);
-    ReadAsset<Data::ColorNPC>(json);
+    ReadAssets<Data::CharacteristicDataStanding, Data::CharacteristicDataStarting, Data::ProductCharacteristicsData,
+               Data::EquipmentCharacteristicsData, Data::GameData, Data::UIData, Data::PoolData, Data::BattleData,
+               Data::GymBalanceData, Data::ColorNPC>(json);
 }
 
 } // namespace fuzzing

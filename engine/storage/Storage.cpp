@@ -222,6 +222,37 @@ bool EntryExists(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+// The name of the index-th place to keep a damaged file: "<file><suffix>", then with ".1"...
+fs::path AsideName(const fs::path& path, std::string_view suffix, int index) {
+    fs::path name = path;
+    name += std::string(suffix);
+    if (index > 0) name += "." + std::to_string(index);
+    return name;
+}
+
+// How putting a file aside went: the name that holds its bytes, or the file was gone, or
+// the errno value of a failure other than a taken name (0 when every name was taken).
+struct AsideAttempt {
+    std::optional<fs::path> keptAs;
+    bool gone = false;
+    int error = 0;
+};
+
+// Tries `put` (a move or a copy; 0 or an errno value) on the free names in order.
+AsideAttempt TryAsideNames(const fs::path& path, std::string_view suffix, int (*put)(const fs::path&, const fs::path&)) {
+    for (int index = 0; index < File::KeepAsideNames; ++index) {
+        const fs::path to = AsideName(path, suffix, index);
+        const int error = put(path, to);
+        if (error == 0) {
+            SyncDirectory(path.parent_path());
+            return {to, false, 0};
+        }
+        if (error == ENOENT && !EntryExists(path)) return {std::nullopt, true, 0};
+        if (error != EEXIST) return {std::nullopt, false, error};
+    }
+    return {};
+}
+
 void CheckName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
         name.find('\0') != std::string_view::npos)
@@ -348,45 +379,20 @@ int RemoveStaleTemporaries(const fs::path& path) {
 }
 
 std::optional<fs::path> KeepAside(const fs::path& path, std::string_view suffix) {
-    const auto candidate = [&](int index) {
-        fs::path name = path;
-        name += std::string(suffix);
-        if (index > 0) name += "." + std::to_string(index);
-        return name;
-    };
-    const auto gone = [&](int error) { return error == ENOENT && !EntryExists(path); };
     const auto fail = [&](const std::string& reason) {
         throw IOException(fmt::format("Could not keep file \"{}\" aside: {}", path.string(), reason));
     };
-    const std::string noFreeName = fmt::format("every name from \"{}\" to \"{}\" is taken", candidate(0).string(),
-                                               candidate(KeepAsideNames - 1).string());
+    const std::string noFreeName = fmt::format("every name from \"{}\" to \"{}\" is taken", AsideName(path, suffix, 0).string(),
+                                               AsideName(path, suffix, KeepAsideNames - 1).string());
 
-    int moveError = 0;
-    for (int index = 0; index < KeepAsideNames && moveError == 0; ++index) {
-        const fs::path to = candidate(index);
-        const int error = MoveWithoutReplacing(path, to);
-        if (error == 0) {
-            SyncDirectory(path.parent_path());
-            return to;
-        }
-        if (gone(error)) return std::nullopt;
-        if (error != EEXIST) moveError = error;
-    }
-    if (moveError == 0) fail(noFreeName);
-
+    const AsideAttempt moved = TryAsideNames(path, suffix, MoveWithoutReplacing);
+    if (moved.keptAs || moved.gone) return moved.keptAs;
+    if (moved.error == 0) fail(noFreeName);
     // The file cannot be moved: its bytes are copied instead, and the file stays.
-    for (int index = 0; index < KeepAsideNames; ++index) {
-        const fs::path to = candidate(index);
-        const int error = CopyToNewFile(path, to);
-        if (error == 0) {
-            SyncDirectory(path.parent_path());
-            return to;
-        }
-        if (gone(error)) return std::nullopt;
-        if (error != EEXIST)
-            fail(fmt::format("it cannot be moved ({}) nor copied ({})", Reason(moveError), Reason(error)));
-    }
-    fail(fmt::format("it cannot be moved ({}) and {}", Reason(moveError), noFreeName));
+    const AsideAttempt copied = TryAsideNames(path, suffix, CopyToNewFile);
+    if (copied.keptAs || copied.gone) return copied.keptAs;
+    if (copied.error != 0) fail(fmt::format("it cannot be moved ({}) nor copied ({})", Reason(moved.error), Reason(copied.error)));
+    fail(fmt::format("it cannot be moved ({}) and {}", Reason(moved.error), noFreeName));
     return std::nullopt; // not reached
 }
 
