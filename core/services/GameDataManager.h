@@ -59,6 +59,7 @@ struct SavedHalfType {
 
 // What registration needs to know about a runtime record type, taken from its DataInfo.
 struct RecordType {
+    std::string typeName;
     std::type_index scriptableType;
     SavedHalfType json;
     std::shared_ptr<Managers::Interfaces::IData> (*construct)(const std::shared_ptr<Data::SimpleData>& json,
@@ -98,7 +99,7 @@ RecordType RecordTypeOf() {
     static_assert(std::is_constructible_v<Record, const std::shared_ptr<Data::SimpleData>&,
                                           const std::shared_ptr<Data::SimpleData>&>,
                   "a record is constructed from its saved half and its constant half");
-    return RecordType{typeid(typename Info::Scriptable),
+    return RecordType{engine::FullTypeName<Record>(), typeid(typename Info::Scriptable),
                       SavedHalfTypeOf<typename Info::Json>(),
                       [](const std::shared_ptr<Data::SimpleData>& json, const std::shared_ptr<Data::SimpleData>& scriptable)
                           -> std::shared_ptr<Managers::Interfaces::IData> {

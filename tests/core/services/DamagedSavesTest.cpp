@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/storage/Storage.h"
-#include "tests/data/SaveFilesFixture.h"
+#include "tests/core/services/SaveFilesFixture.h"
 
 using ::testing::Contains;
 using ::testing::HasSubstr;

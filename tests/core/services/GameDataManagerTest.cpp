@@ -32,7 +32,7 @@
 #include "engine/storage/Json.h"
 #include "engine/task/Task.h"
 #include "support/EngineFixture.h"
-#include "tests/data/SaveFilesFixture.h"
+#include "tests/core/services/SaveFilesFixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
