@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only when one is missing.
+# Installs the Debian packages the build needs, only when one is missing. Extra packages
+# a script needs besides them are given as arguments (scripts/fuzz.sh: clang).
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev librecast-dev libfmt-dev libcli11-dev
+  "$@"
 )
 
 missing=()

@@ -27,9 +27,9 @@ constexpr std::string_view LoadJsonPrefix = "[GameDataManager] - LoadJson: ";
 constexpr std::string_view SaveJsonPrefix = "[GameDataManager] - SaveJson: ";
 constexpr std::size_t NoAsset = static_cast<std::size_t>(-1);
 
-void PrintConsoleLine(std::string_view prefix, const std::exception& error) {
-    std::cout << prefix << error.what() << std::endl;
-}
+void PrintConsoleLine(std::string_view prefix, std::string_view message) { std::cout << prefix << message << std::endl; }
+
+void PrintConsoleLine(std::string_view prefix, const std::exception& error) { PrintConsoleLine(prefix, error.what()); }
 
 bool IsExactly(const Data::SimpleData& half, std::type_index type) { return std::type_index(typeid(half)) == type; }
 
@@ -53,13 +53,28 @@ void MissingDataInfo(const std::string& recordTypeName) {
 std::string GameDataManager::pathData() { return engine::Application::persistentDataPath().string(); }
 
 bool GameDataManager::useOldData() {
-    return engine::Application::preferences().GetInt(SavesVersionKey, 0) == SavesVersion;
+    const engine::IntPreferences& preferences = engine::Application::preferences();
+    return preferences.GetInt(SavesVersionKey, 0) == SavesVersion || preferences.StartedFromDamagedFile();
+}
+
+bool GameDataManager::SavedFilesAreCurrent() {
+    const bool current = useOldData();
+    const engine::IntPreferences& preferences = engine::Application::preferences();
+    if (current && !_unknownMarkReported && preferences.GetInt(SavesVersionKey, 0) != SavesVersion) {
+        _unknownMarkReported = true;
+        PrintConsoleLine(LoadJsonPrefix, "The preferences file " + preferences.FilePath().string() +
+                                             " is damaged, so the version mark of the saves is unknown; the save files "
+                                             "present are read as this version's");
+    }
+    return current;
 }
 
 engine::task::Task<> GameDataManager::Init() {
     _clients.clear();
     _dataScriptable.clear();
     _firstOfType.clear();
+    _notWritable.clear();
+    _unknownMarkReported = false;
     _initialised = true;
     namespace Keys = Data::AssetKeys;
     _characteristicDataStanding = co_await Load<Data::CharacteristicDataStanding>(Keys::CharacteristicDataStanding);
@@ -131,27 +146,31 @@ const std::string& GameDataManager::SectionNameOrThrow(const std::optional<std::
 }
 
 std::shared_ptr<Data::SimpleData> GameDataManager::LoadJson(const SavedHalfType& typeData) {
-    const std::string path = pathData() + SectionNameOrThrow(typeData.sectionName, typeData.typeName);
-    if (engine::File::Exists(path) && useOldData()) {
-        std::shared_ptr<Data::SimpleData> half;
-        try {
-            half = typeData.parse(engine::File::ReadAllText(path));
-        } catch (const engine::IOException& error) {
-            PrintLoadError(error);
-            KeepAside(path, "cannot be read");
-            return StartingHalf(typeData);
-        } catch (const engine::FormatException& error) {
-            PrintLoadError(error);
-            KeepAside(path, "cannot be read");
-            return StartingHalf(typeData);
-        }
-        if (const std::string problem = typeData.findValueOutOfRange(*half); !problem.empty()) {
-            KeepAside(path, "holds a value out of range (" + problem + ")");
-            return StartingHalf(typeData);
-        }
-        return half;
+    const std::string& section = SectionNameOrThrow(typeData.sectionName, typeData.typeName);
+    const std::string path = pathData() + section;
+    engine::File::RemoveStaleTemporaries(path);
+    if (engine::File::Exists(path) && SavedFilesAreCurrent()) {
+        if (std::shared_ptr<Data::SimpleData> half = ReadSavedHalf(typeData, path, section)) return half;
     }
     return StartingHalf(typeData);
+}
+
+std::shared_ptr<Data::SimpleData> GameDataManager::ReadSavedHalf(const SavedHalfType& typeData, const std::string& path,
+                                                                 const std::string& sectionName) {
+    std::string problem;
+    try {
+        std::shared_ptr<Data::SimpleData> half = typeData.parse(engine::File::ReadAllText(path, engine::File::MaxSaveFileBytes));
+        const std::string outOfRange = typeData.findValueOutOfRange(*half);
+        if (outOfRange.empty()) return half;
+        PrintConsoleLine(LoadJsonPrefix, "Value out of range: " + outOfRange);
+        problem = "holds a value out of range (" + outOfRange + ")";
+    } catch (const engine::Exception& error) {
+        // An IOException (unreadable, too large) or a FormatException (not JSON of the record).
+        PrintLoadError(error);
+        problem = "cannot be read";
+    }
+    KeepAside(path, sectionName, problem);
+    return nullptr;
 }
 
 std::shared_ptr<Data::SimpleData> GameDataManager::StartingHalf(const SavedHalfType& typeData) const {
@@ -162,18 +181,34 @@ std::shared_ptr<Data::SimpleData> GameDataManager::StartingHalf(const SavedHalfT
     throw engine::InvalidOperationException("Sequence contains no matching element");
 }
 
-void GameDataManager::KeepAside(const std::string& path, const std::string& problem) {
-    const std::string kept = path + std::string(CorruptSuffix);
-    std::error_code error;
-    std::filesystem::rename(path, kept, error);
-    if (error) {
-        engine::Debug::LogError(std::string(LoadJsonPrefix) + "The save file " + path + " " + problem +
-                                " and could not be kept aside (" + error.message() +
-                                "); the record takes its new-game values");
-        return;
+void GameDataManager::KeepAside(const std::string& path, const std::string& sectionName, const std::string& problem) {
+    const std::string lead = std::string(LoadJsonPrefix) + "The save file " + path + " " + problem;
+    try {
+        if (const std::optional<std::filesystem::path> kept = engine::File::KeepAside(path, CorruptSuffix)) {
+            engine::Debug::LogError(lead + "; it is kept as " + kept->string() + " and the record takes its new-game values");
+        } else {
+            engine::Debug::LogError(lead + "; it is gone now and the record takes its new-game values");
+        }
+    } catch (const engine::IOException& error) {
+        _notWritable.insert(sectionName);
+        engine::Debug::LogError(lead + " and could not be kept aside (" + error.what() +
+                                "); it is left as it is, the record takes its new-game values and is not saved over it");
     }
-    engine::Debug::LogError(std::string(LoadJsonPrefix) + "The save file " + path + " " + problem + "; it is kept as " +
-                            kept + " and the record takes its new-game values");
+}
+
+bool GameDataManager::MayWrite(const std::string& sectionName) {
+    if (!_notWritable.contains(sectionName)) return true;
+    const std::string path = pathData() + sectionName;
+    try {
+        if (const std::optional<std::filesystem::path> kept = engine::File::KeepAside(path, CorruptSuffix))
+            engine::Debug::LogWarning(std::string(SaveJsonPrefix) + "The damaged save file " + path + " is kept as " + kept->string());
+        _notWritable.erase(sectionName);
+        return true;
+    } catch (const engine::IOException& error) {
+        PrintConsoleLine(SaveJsonPrefix, "The save file " + path + " is not written: its damaged content could not be kept aside (" +
+                                             error.what() + ")");
+        return false;
+    }
 }
 
 void GameDataManager::PrintLoadError(const std::exception& error) { PrintConsoleLine(LoadJsonPrefix, error); }
@@ -203,7 +238,7 @@ void GameDataManager::SaveDataClients() {
     for (const auto& [client, section] : _clients) {
         const std::shared_ptr<Interfaces::IData> record = client->GetData();
         if (!record) throw engine::NullReferenceException();
-        SaveJson(record->GetDataJson(), section);
+        if (MayWrite(section)) SaveJson(record->GetDataJson(), section);
     }
     engine::Application::preferences().SetInt(SavesVersionKey, SavesVersion);
 }

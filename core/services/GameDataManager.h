@@ -9,10 +9,19 @@
 // compact JSON object each. A file is read only when the persistent integer "savesVersion"
 // is 2; a save sets it to 2 after every file was written.
 //
-// A save file that cannot be used (it cannot be read, is not valid JSON for its record, or
-// holds a value the game cannot run with, such as a negative opponent index or an unknown
-// tutorial step) never stops the game: it is moved aside to "<file>.corrupt" and that
-// record starts from its new-game half.
+// A damaged preferences file leaves the mark unknown rather than absent: the save files
+// present are then read as this version's (the mark guards only against files of an older
+// format), with a console line saying so.
+//
+// A save file that cannot be used (it cannot be read, is larger than
+// engine::File::MaxSaveFileBytes, is not valid JSON for its record, or holds a value the game
+// cannot run with, such as a negative opponent index or an unknown tutorial step) never stops
+// the game: it is moved aside to a free name ("<file>.corrupt", else "<file>.corrupt.1", ...)
+// and that record starts from its new-game half. When it can be neither moved nor copied,
+// the file is left as it is and every save skips that record (with a console line) until the
+// file can be kept aside or is gone.
+//
+// Stale temporary files of killed writes are removed when a save file is first looked at.
 //
 // Console output: read and write failures print "[GameDataManager] - LoadJson: <message>"
 // and "[GameDataManager] - SaveJson: <message>" on standard output.
@@ -26,6 +35,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -49,6 +59,7 @@ struct SavedHalfType {
 
 // What registration needs to know about a runtime record type, taken from its DataInfo.
 struct RecordType {
+    std::string typeName;
     std::type_index scriptableType;
     SavedHalfType json;
     std::shared_ptr<Managers::Interfaces::IData> (*construct)(const std::shared_ptr<Data::SimpleData>& json,
@@ -88,7 +99,7 @@ RecordType RecordTypeOf() {
     static_assert(std::is_constructible_v<Record, const std::shared_ptr<Data::SimpleData>&,
                                           const std::shared_ptr<Data::SimpleData>&>,
                   "a record is constructed from its saved half and its constant half");
-    return RecordType{typeid(typename Info::Scriptable),
+    return RecordType{engine::FullTypeName<Record>(), typeid(typename Info::Scriptable),
                       SavedHalfTypeOf<typename Info::Json>(),
                       [](const std::shared_ptr<Data::SimpleData>& json, const std::shared_ptr<Data::SimpleData>& scriptable)
                           -> std::shared_ptr<Managers::Interfaces::IData> {
@@ -173,7 +184,8 @@ public:
     // The persistent data directory exactly as the platform reports it (no separator at its
     // end); file sections ("/PlayerDataJson") are appended to it.
     static std::string pathData();
-    // True when the persistent integer "savesVersion" is 2 (an absent key reads as 0).
+    // True when the persistent integer "savesVersion" is 2 (an absent key reads as 0), or
+    // when the preferences file that holds it is damaged, so that the mark is unknown.
     static bool useOldData();
 
     // The file named by T's DataName read into a new T, or nothing when there is no file.
@@ -190,11 +202,19 @@ private:
     // The saved half of a record: from its file when the file exists and the mark is 2,
     // else the new-game half of the starting holder.
     std::shared_ptr<Data::SimpleData> LoadJson(const SavedHalfType& typeData);
+    // The save file's half, or nothing when the file cannot be used (it is then kept aside).
+    std::shared_ptr<Data::SimpleData> ReadSavedHalf(const SavedHalfType& typeData, const std::string& path,
+                                                    const std::string& sectionName);
     std::shared_ptr<Data::SimpleData> StartingHalf(const SavedHalfType& typeData) const;
     static void SaveJson(const std::string& json, const std::string& sectionName);
+    // useOldData, printing once why when the mark is unknown.
+    bool SavedFilesAreCurrent();
 
-    // Moves an unusable save file aside so that the next save does not destroy it.
-    static void KeepAside(const std::string& path, const std::string& problem);
+    // Moves an unusable save file aside so that the next save does not destroy it; when it
+    // cannot, the section is kept from being written.
+    void KeepAside(const std::string& path, const std::string& sectionName, const std::string& problem);
+    // False while the section's file holds damaged bytes that could not be kept aside.
+    bool MayWrite(const std::string& sectionName);
 
     void AddDataScriptable(std::shared_ptr<Data::ConfigurationAsset> asset);
 
@@ -213,6 +233,9 @@ private:
     // Per asset type, the index in _dataScriptable of its first instance (npos for none);
     // forgotten whenever the list changes.
     std::unordered_map<std::type_index, std::size_t> _firstOfType;
+    // Sections whose file is damaged and could not be kept aside: not written.
+    std::unordered_set<std::string> _notWritable;
+    bool _unknownMarkReported = false;
 };
 
 template <class T>

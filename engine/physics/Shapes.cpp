@@ -41,7 +41,14 @@ float ClosestSegmentParameterToBox(const glm::vec3& a, const glm::vec3& d, const
         }
     }
     ts[count++] = 1.0f;
-    std::sort(ts.begin(), ts.begin() + static_cast<std::ptrdiff_t>(count));
+    // An insertion sort of the at most eight values. (std::sort here draws a false
+    // -Warray-bounds from g++ 12 at -O2 with the sanitizers, about its path for long ranges.)
+    for (std::size_t i = 1; i < count; ++i) {
+        const float value = ts[i];
+        std::size_t j = i;
+        for (; j > 0 && ts[j - 1] > value; --j) ts[j] = ts[j - 1];
+        ts[j] = value;
+    }
 
     float bestT = 0.0f;
     float bestValue = SquaredExcess(a, half);

@@ -11,6 +11,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/storage/Json.h"
 
 namespace engine {
 
@@ -197,7 +198,7 @@ std::shared_ptr<void> ResourceCatalogue::LoadErased(const EntryMap& map, const s
     text << in.rdbuf();
     if (in.bad()) throw IOException(fmt::format("Cannot read the asset '{}' from '{}'", key, path.string()));
     try {
-        return entry.parse(nlohmann::ordered_json::parse(text.str()));
+        return entry.parse(ParseJson(text.str()));
     } catch (const std::exception& e) {
         throw FormatException(fmt::format("The asset '{}' in '{}' is not valid: {}", key, path.string(), e.what()));
     }

@@ -1,6 +1,7 @@
 #include "engine/storage/IntPreferences.h"
 
 #include <cstdint>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -22,21 +23,15 @@ bool FitsInt(const JsonValue& value) {
     return false;
 }
 
-// Why the file's content cannot be used, or an empty string when it can.
-std::string ProblemWith(const JsonValue& values) {
-    if (!values.is_object()) return "the file does not hold a JSON object";
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (!FitsInt(it.value())) return fmt::format("the value of \"{}\" is not a 32-bit integer", it.key());
-    return {};
-}
-
-fs::path CorruptPathFor(const fs::path& file) {
-    fs::path aside = file;
-    aside += ".corrupt";
-    return aside;
-}
-
 } // namespace
+
+JsonValue IntPreferences::ParseValues(std::string_view text) {
+    JsonValue values = ParseJson(text);
+    if (!values.is_object()) throw FormatException("the file does not hold a JSON object");
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!FitsInt(it.value())) throw FormatException(fmt::format("the value of \"{}\" is not a 32-bit integer", it.key()));
+    return values;
+}
 
 IntPreferences::IntPreferences(fs::path file) : _file(std::move(file)), _values(JsonValue::object()) {}
 
@@ -44,18 +39,18 @@ void IntPreferences::EnsureLoaded() const {
     if (_loaded) return;
     _loaded = true;
     _values = JsonValue::object();
-    if (!File::Exists(_file)) return;
-    std::string problem;
+    File::RemoveStaleTemporaries(_file);
+    // Anything in the file's place counts: a directory or a FIFO there is a damaged file, so
+    // that its values read as unknown rather than absent.
+    std::error_code ignored;
+    if (!fs::exists(_file, ignored)) return;
     try {
-        JsonValue parsed = ParseJson(File::ReadAllText(_file));
-        problem = ProblemWith(parsed);
-        if (problem.empty()) _values = std::move(parsed);
+        _values = ParseValues(File::ReadAllText(_file, File::MaxSaveFileBytes));
     } catch (const Exception& error) {
-        problem = error.what();
-    }
-    if (!problem.empty()) {
         _damaged = true;
-        Debug::LogError(fmt::format("[IntPreferences] - The preferences file \"{}\" is damaged and is ignored: {}", _file.string(), problem));
+        _startedFromDamagedFile = true;
+        Debug::LogError(fmt::format("[IntPreferences] - The preferences file \"{}\" is damaged and is ignored: {}", _file.string(),
+                                    error.what()));
     }
 }
 
@@ -68,6 +63,11 @@ int IntPreferences::GetInt(std::string_view key, int defaultValue) const {
 bool IntPreferences::HasKey(std::string_view key) const {
     EnsureLoaded();
     return _values.contains(key);
+}
+
+bool IntPreferences::StartedFromDamagedFile() const {
+    EnsureLoaded();
+    return _startedFromDamagedFile;
 }
 
 void IntPreferences::SetInt(std::string_view key, int value) {
@@ -93,13 +93,15 @@ void IntPreferences::DeleteAll() {
 void IntPreferences::Store(JsonValue values) {
     const std::string text = DumpCompact(values);
     if (_damaged) {
-        const fs::path aside = CorruptPathFor(_file);
-        std::error_code error;
-        fs::rename(_file, aside, error);
-        if (error && error != std::errc::no_such_file_or_directory)
-            throw IOException(fmt::format("Could not keep the damaged preferences file \"{}\" as \"{}\": {}", _file.string(),
-                                          aside.string(), error.message()));
-        if (!error) Debug::LogWarning(fmt::format("[IntPreferences] - The damaged preferences file was kept as \"{}\"", aside.string()));
+        std::optional<fs::path> aside;
+        try {
+            aside = File::KeepAside(_file, CorruptSuffix);
+        } catch (const IOException& error) {
+            throw IOException(fmt::format("Could not keep the damaged preferences file \"{}\" aside, so it is not "
+                                          "overwritten: {}",
+                                          _file.string(), error.what()));
+        }
+        if (aside) Debug::LogWarning(fmt::format("[IntPreferences] - The damaged preferences file was kept as \"{}\"", aside->string()));
         _damaged = false;
     }
     File::WriteAllText(_file, text);

@@ -1,8 +1,11 @@
 #include "engine/storage/Json.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -149,23 +152,94 @@ void Dump(const JsonValue& value, std::string& out, detail::JsonPath& path) {
 
 } // namespace
 
+namespace {
+
+// Where the text must stop being read before nlohmann sees it: a NUL byte (its lexer would
+// take it for the end of the input and accept whatever came before), an array or object
+// opening past the depth limit (building such a value recurses once per level), or a member
+// of an object past the member limit (each member is looked up among those before it).
+struct StopPoint {
+    std::size_t index;
+    std::string_view what;
+};
+
+std::optional<StopPoint> FindStopPoint(std::string_view text) {
+    // Per open container (index 1 is the outermost): whether it is an object, and how many
+    // members it has so far (one ':' each at its own level).
+    std::array<bool, MaxJsonDepth + 1> isObject{};
+    std::array<std::size_t, MaxJsonDepth + 1> members{};
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\0') return StopPoint{i, "a NUL character is not allowed in JSON text"};
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case '[':
+        case '{':
+            if (++depth > MaxJsonDepth) return StopPoint{i, "arrays and objects are nested too deeply"};
+            isObject[depth] = c == '{';
+            members[depth] = 0;
+            break;
+        case ']':
+        case '}':
+            if (depth > 0) --depth;
+            break;
+        case ':':
+            if (depth > 0 && isObject[depth] && ++members[depth] > MaxJsonObjectMembers)
+                return StopPoint{i, "an object has too many members"};
+            break;
+        default: break;
+        }
+    }
+    return std::nullopt;
+}
+
+[[noreturn]] void ThrowStopped(std::string_view text, const StopPoint& stop) {
+    const std::string_view before = text.substr(0, stop.index);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    throw FormatException(fmt::format("Invalid JSON text at byte {}, line {}, column {}: {}", stop.index + 1, line,
+                                      stop.index - lineStart + 1, stop.what));
+}
+
+[[noreturn]] void ThrowParseError(const JsonValue::parse_error& error) {
+    // nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 8: <what>".
+    std::string what = error.what();
+    if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
+    constexpr std::string_view kLead = "parse error at ";
+    if (what.starts_with(kLead))
+        throw FormatException(fmt::format("Invalid JSON text at byte {}, {}", error.byte, PrintableText(what.substr(kLead.size()))));
+    throw FormatException(fmt::format("Invalid JSON text at byte {}: {}", error.byte, PrintableText(what)));
+}
+
+} // namespace
+
 JsonValue ParseJson(std::string_view text) {
+    // The text up to a stop point is parsed first, so that an error before it is reported as
+    // nlohmann finds it; only a head that is whole, or ends where the stop point begins, gives
+    // the stop point's own error.
+    const std::optional<StopPoint> stop = FindStopPoint(text);
+    const std::string_view head = stop ? text.substr(0, stop->index) : text;
     try {
-        return JsonValue::parse(text.begin(), text.end());
+        JsonValue value = JsonValue::parse(head.begin(), head.end());
+        if (!stop) return value;
     } catch (const JsonValue::parse_error& error) {
-        // nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 8: <what>".
-        std::string what = error.what();
-        if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
-        constexpr std::string_view kLead = "parse error at ";
-        if (what.starts_with(kLead))
-            throw FormatException(fmt::format("Invalid JSON text at byte {}, {}", error.byte, PrintableText(what.substr(kLead.size()))));
-        throw FormatException(fmt::format("Invalid JSON text at byte {}: {}", error.byte, PrintableText(what)));
+        if (!stop || error.byte <= stop->index) ThrowParseError(error);
     } catch (const JsonValue::exception& error) {
         // For example a number too large for a double.
         std::string what = error.what();
         if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
         throw FormatException(fmt::format("Invalid JSON text: {}", PrintableText(what)));
     }
+    ThrowStopped(text, *stop);
 }
 
 std::string DumpCompact(const JsonValue& json) {

@@ -76,9 +76,18 @@ struct JsonFields {
 template <class T>
 concept JsonRecord = std::is_class_v<T> && requires { JsonFields<T>::Fields(); };
 
-// Parses JSON text. A syntax error is a FormatException whose message gives the byte
+// The deepest nesting of arrays and objects that ParseJson accepts: far beyond any record
+// or asset, and shallow enough that building and copying a value never exhausts the stack.
+inline constexpr std::size_t MaxJsonDepth = 64;
+// The most members an object may have: far beyond any record or asset. Each member is
+// looked up among those before it, so reading n members costs n * n / 2 comparisons.
+inline constexpr std::size_t MaxJsonObjectMembers = 1024;
+
+// Parses JSON text: the whole of it, by its size (a NUL byte is a syntax error, never the
+// end of the text). A syntax error is a FormatException whose message gives the byte
 // position (counted from 1), line and column and what was expected; numbers too large
-// for a double are refused the same way.
+// for a double, arrays or objects nested deeper than MaxJsonDepth and objects of more than
+// MaxJsonObjectMembers members are refused the same way, before any value is built.
 JsonValue ParseJson(std::string_view text);
 
 // Writes a value as compact JSON text by the writing rules above. Throws FormatException

@@ -1,14 +1,23 @@
 #include "engine/storage/Storage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,11 +83,174 @@ void SyncDirectory(const fs::path& directory) {
     ::close(fd);
 }
 
+// The longest temporary suffix: ".tmp", a pid of up to 10 digits, "-", a counter of up to 20.
+constexpr std::size_t kLongestTemporarySuffix = 4 + 10 + 1 + 20;
+// The longest file name the usual file systems take (NAME_MAX).
+constexpr std::size_t kNameMax = 255;
+constexpr std::string_view kTemporaryMark = ".tmp";
+
 fs::path TempPathFor(const fs::path& target) {
     static std::atomic<unsigned long> counter{0};
-    fs::path temp = target;
-    temp += fmt::format(".tmp{}-{}", static_cast<long>(::getpid()), ++counter);
-    return temp;
+    const std::string name = File::TemporaryBaseOf(target.filename().string()) +
+                             fmt::format("{}{}-{}", kTemporaryMark, static_cast<long>(::getpid()), ++counter);
+    return target.parent_path() / name;
+}
+
+bool AllDigits(std::string_view text, std::size_t maxDigits) {
+    return !text.empty() && text.size() <= maxDigits &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The pid in the name of a temporary file "<lead><pid>-<counter>", or nothing when `name` is
+// not one.
+std::optional<pid_t> TemporaryWriter(std::string_view name, std::string_view lead) {
+    if (!name.starts_with(lead)) return std::nullopt;
+    const std::string_view rest = name.substr(lead.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash), 10) || !AllDigits(rest.substr(dash + 1), 20))
+        return std::nullopt;
+    long long pid = 0;
+    std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (pid <= 0 || !std::in_range<pid_t>(pid)) return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+std::optional<std::string> ReadSmallFile(const char* path) {
+    try {
+        return File::ReadAllText(path, 64 * 1024);
+    } catch (const IOException&) {
+        return std::nullopt;
+    }
+}
+
+// When the process started, in seconds since the epoch, and whether it has ended (a zombie
+// waiting for its parent), from /proc; nothing when that cannot be told.
+struct ProcessState {
+    double started;
+    bool ended;
+};
+
+std::optional<ProcessState> StateOfProcess(pid_t pid) {
+    const std::optional<std::string> stat = ReadSmallFile(fmt::format("/proc/{}/stat", static_cast<long>(pid)).c_str());
+    const std::optional<std::string> system = ReadSmallFile("/proc/stat");
+    if (!stat || !system) return std::nullopt;
+    // "<pid> (<name>) <state> ..." with the start time in clock ticks since boot as field 22;
+    // the name may hold spaces and parentheses, so the fields are counted from the last ')'.
+    const std::size_t close = stat->rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat->substr(close + 1));
+    std::string state;
+    fields >> state;
+    std::string field;
+    for (int i = 4; i < 22 && fields; ++i) fields >> field;
+    unsigned long long ticks = 0;
+    if (!(fields >> ticks)) return std::nullopt;
+    const std::size_t bootAt = system->find("\nbtime ");
+    if (bootAt == std::string::npos) return std::nullopt;
+    const double boot = std::strtod(system->c_str() + bootAt + 7, nullptr);
+    const long hertz = ::sysconf(_SC_CLK_TCK);
+    if (hertz <= 0 || boot <= 0) return std::nullopt;
+    return ProcessState{boot + static_cast<double>(ticks) / static_cast<double>(hertz), state == "Z" || state == "X"};
+}
+
+// Whether the writer of a temporary file may still be at work on it: a running process of
+// this user with that pid that was started before the file was last written. The start time
+// is known to about a second, hence the margin.
+bool WriterMayBeRunning(pid_t pid, const struct stat& temporary) {
+    if (::kill(pid, 0) != 0) return false; // gone (ESRCH), or another user's process (EPERM)
+    const std::optional<ProcessState> state = StateOfProcess(pid);
+    if (!state) return true;
+    if (state->ended) return false;
+    const double written = static_cast<double>(temporary.st_mtim.tv_sec) + static_cast<double>(temporary.st_mtim.tv_nsec) * 1e-9;
+    return state->started <= written + 2.0;
+}
+
+// Renames without ever replacing an existing entry; 0 or the errno value.
+int MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (KeepAsideHooks::MoveHook) return KeepAsideHooks::MoveHook(from, to);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without no-replace renames: a hard link, too, fails on an existing name.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+// Copies a regular file to a new file that must not exist yet; 0 or the errno value. A
+// failed copy leaves no file at `to`.
+int CopyToNewFile(const fs::path& from, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) return errno;
+    struct stat info{};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(in);
+        return EINVAL;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[16384];
+    while (error == 0) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno != EINTR) error = errno;
+            continue;
+        }
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t written = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+            if (written < 0) {
+                if (errno != EINTR) error = errno;
+            } else {
+                done += written;
+            }
+        }
+    }
+    if (error == 0 && ::fsync(out) != 0) error = errno;
+    if (::close(out) != 0 && error == 0) error = errno;
+    ::close(in);
+    if (error != 0) ::unlink(to.c_str());
+    return error;
+}
+
+bool EntryExists(const fs::path& path) {
+    struct stat info{};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The name of the index-th place to keep a damaged file: "<file><suffix>", then with ".1"...
+fs::path AsideName(const fs::path& path, std::string_view suffix, int index) {
+    fs::path name = path;
+    name += std::string(suffix);
+    if (index > 0) name += "." + std::to_string(index);
+    return name;
+}
+
+// How putting a file aside went: the name that holds its bytes, or the file was gone, or
+// the errno value of a failure other than a taken name (0 when every name was taken).
+struct AsideAttempt {
+    std::optional<fs::path> keptAs;
+    bool gone = false;
+    int error = 0;
+};
+
+// Tries `put` (a move or a copy; 0 or an errno value) on the free names in order.
+AsideAttempt TryAsideNames(const fs::path& path, std::string_view suffix, int (*put)(const fs::path&, const fs::path&)) {
+    for (int index = 0; index < File::KeepAsideNames; ++index) {
+        const fs::path to = AsideName(path, suffix, index);
+        const int error = put(path, to);
+        if (error == 0) {
+            SyncDirectory(path.parent_path());
+            return {to, false, 0};
+        }
+        if (error == ENOENT && !EntryExists(path)) return {std::nullopt, true, 0};
+        if (error != EEXIST) return {std::nullopt, false, error};
+    }
+    return {};
 }
 
 void CheckName(std::string_view name) {
@@ -110,25 +282,37 @@ bool Exists(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
-std::string ReadAllText(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ReadAllText(const fs::path& path) { return ReadAllText(path, std::numeric_limits<std::size_t>::max()); }
+
+std::string ReadAllText(const fs::path& path, std::size_t maxBytes) {
+    // Non-blocking, so that opening a FIFO put in the file's place cannot hang; it is then
+    // refused as not a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) ThrowIo("read", path, Reason(errno));
+    std::string reason;
     std::string text;
     struct stat info{};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd, &info) != 0) reason = Reason(errno);
+    else if (S_ISDIR(info.st_mode)) reason = Reason(EISDIR);
+    else if (!S_ISREG(info.st_mode)) reason = "not a regular file";
+    else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) reason = fmt::format("it is larger than {} bytes", maxBytes);
+    if (reason.empty() && info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
+    while (reason.empty()) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            ThrowIo("read", path, Reason(error));
+            if (errno != EINTR) reason = Reason(errno);
+            continue;
         }
         if (got == 0) break;
+        if (static_cast<std::size_t>(got) > maxBytes - text.size()) {
+            reason = fmt::format("it is larger than {} bytes", maxBytes);
+            break;
+        }
         text.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
+    if (!reason.empty()) ThrowIo("read", path, reason);
     return text;
 }
 
@@ -158,6 +342,58 @@ void WriteAllText(const fs::path& path, std::string_view text) {
         throw;
     }
     SyncDirectory(directory);
+}
+
+std::string TemporaryBaseOf(std::string_view fileName) {
+    if (fileName.size() + kLongestTemporarySuffix <= kNameMax) return std::string(fileName);
+    std::uint64_t hash = 14695981039346656037ull; // 64-bit FNV-1a
+    for (const char c : fileName) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    constexpr std::size_t kHashText = 1 + 16; // "~" and 16 hex digits
+    std::size_t keep = kNameMax - kLongestTemporarySuffix - kHashText;
+    // Cut before a whole UTF-8 sequence, so the shortened name stays readable.
+    while (keep > 0 && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
+    return fmt::format("{}~{:016x}", fileName.substr(0, keep), hash);
+}
+
+int RemoveStaleTemporaries(const fs::path& path) {
+    const fs::path directory = path.parent_path();
+    const std::string lead = TemporaryBaseOf(path.filename().string()) + std::string(kTemporaryMark);
+    std::vector<fs::path> stale;
+    std::error_code error;
+    for (fs::directory_iterator it(directory.empty() ? fs::path(".") : directory, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::optional<pid_t> writer = TemporaryWriter(it->path().filename().string(), lead);
+        if (!writer) continue;
+        struct stat info{};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (!WriterMayBeRunning(*writer, info)) stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const fs::path& temporary : stale)
+        if (::unlink(temporary.c_str()) == 0) ++removed;
+    if (removed > 0) SyncDirectory(directory);
+    return removed;
+}
+
+std::optional<fs::path> KeepAside(const fs::path& path, std::string_view suffix) {
+    const auto fail = [&](const std::string& reason) {
+        throw IOException(fmt::format("Could not keep file \"{}\" aside: {}", path.string(), reason));
+    };
+    const std::string noFreeName = fmt::format("every name from \"{}\" to \"{}\" is taken", AsideName(path, suffix, 0).string(),
+                                               AsideName(path, suffix, KeepAsideNames - 1).string());
+
+    const AsideAttempt moved = TryAsideNames(path, suffix, MoveWithoutReplacing);
+    if (moved.keptAs || moved.gone) return moved.keptAs;
+    if (moved.error == 0) fail(noFreeName);
+    // The file cannot be moved: its bytes are copied instead, and the file stays.
+    const AsideAttempt copied = TryAsideNames(path, suffix, CopyToNewFile);
+    if (copied.keptAs || copied.gone) return copied.keptAs;
+    if (copied.error != 0) fail(fmt::format("it cannot be moved ({}) nor copied ({})", Reason(moved.error), Reason(copied.error)));
+    fail(fmt::format("it cannot be moved ({}) and {}", Reason(moved.error), noFreeName));
+    return std::nullopt; // not reached
 }
 
 } // namespace File

@@ -6,8 +6,10 @@
 // atomic, so a crash or a full disk leaves either the complete old file or the complete new
 // one, never a half-written save.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,21 +31,61 @@ struct AtomicWriteHooks {
     static inline Hook BeforeRename;
 };
 
+// Test seam of KeepAside. Move, when set, is called instead of the rename that keeps a file
+// aside (a rename that never replaces an existing entry); it returns 0 or an errno value.
+// A test sets it to stand for a file system that refuses the rename. Reset it to {} after use.
+struct KeepAsideHooks {
+    using Move = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
+    static inline Move MoveHook;
+};
+
 // Operations on full paths, for code that builds "directory + "/" + name" itself.
 namespace File {
+
+// The size above which a save or preferences file is damaged without being read whole
+// (real ones are a few kilobytes).
+inline constexpr std::size_t MaxSaveFileBytes = 1024 * 1024;
+
+// How many names KeepAside tries: "<file><suffix>", then "<file><suffix>.1" up to ".99".
+inline constexpr int KeepAsideNames = 100;
 
 // True when `path` names an existing regular file (a directory is not a file). Never throws.
 bool Exists(const std::filesystem::path& path);
 
 // The whole content of the file. Throws IOException naming the path and the system's reason
-// (missing file, no permission, a directory...) when it cannot be read.
+// (missing file, no permission, a directory, not a regular file...) when it cannot be read.
 std::string ReadAllText(const std::filesystem::path& path);
+
+// The same, refusing a file of more than maxBytes with IOException before reading it whole
+// (and stopping a read that grows past the limit).
+std::string ReadAllText(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Creates or replaces the file with `text` through a temporary file and an atomic rename
 // (see the top of this header). Missing parent directories are created. Throws IOException
 // naming the path and the reason on failure; the temporary file is then removed and an
 // existing file at `path` is left as it was.
 void WriteAllText(const std::filesystem::path& path, std::string_view text);
+
+// The temporary file names of writes to `path` are "<base>.tmp<pid>-<counter>" next to it,
+// where <base> is the file's name, or for a name too long to take the suffix within the
+// system's 255-byte limit, its first bytes followed by "~" and a hash of the whole name.
+// TemporaryBaseOf gives that base.
+std::string TemporaryBaseOf(std::string_view fileName);
+
+// Removes the temporary files that writes to `path` left behind when their process was
+// killed: those named after `path` (see TemporaryBaseOf) whose process is no longer running,
+// runs as another user, or was started after the temporary was last written (its number
+// was reused). A temporary of a live writer is left alone. Best effort: never throws.
+// Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
+// Moves a damaged file out of the way so that a later write cannot destroy it: renamed to
+// the first free name of "<file><suffix>", "<file><suffix>.1" ... (never replacing an
+// existing entry), or, when the file cannot be renamed, copied to one. Returns the name that
+// now holds the bytes, or nothing when there is no file at `path` any more. Throws
+// IOException naming the reason when neither a move nor a copy succeeds; the file is then
+// left as it is.
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path, std::string_view suffix);
 
 } // namespace File
 

@@ -32,11 +32,13 @@
 #include "engine/storage/Json.h"
 #include "engine/task/Task.h"
 #include "support/EngineFixture.h"
+#include "tests/core/services/SaveFilesFixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
+using datatests::ContentAssets;
 
 // Record types that break the rules, for the registration errors. They live in a named
 // namespace so that messages show a stable full name.
@@ -96,57 +98,10 @@ struct Data::DataInfo<DataTests::RecordThatCannotBeBuilt> {
 
 namespace {
 
-const std::filesystem::path ContentAssets = std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets";
+using datatests::Client;
 
-// A data client as the controllers are: it keeps the record registration gave it.
-template <class T>
-class Client : public Data::IDataClient {
-public:
-    std::shared_ptr<Data::IData> GetData() override { return record; }
-    std::shared_ptr<T> record;
-};
-
-class GameDataManagerTest : public testsupport::EngineTest {
+class GameDataManagerTest : public datatests::SaveFilesTest {
 protected:
-    GameDataManagerTest() {
-        catalogue().SetAssetRoot(ContentAssets);
-        Data::RegisterConfigurationAssets(catalogue());
-    }
-
-    static engine::ResourceCatalogue& catalogue() { return engine::ResourceCatalogue::Current(); }
-
-    // Runs the manager's start-up to its end.
-    void InitManager(Managers::GameDataManager& target) {
-        engine::task::Task<> init = target.Init();
-        ASSERT_TRUE(RunUntil([&] { return init.IsCompleted(); }, 120));
-        init.GetResult();
-    }
-    void InitManager() { InitManager(manager); }
-
-    // The four clients register as the gameplay manager makes them: tutorial, level, player, NPC.
-    void RegisterAll() {
-        tutorial.record = manager.Registration<Data::TutorialData>(tutorial);
-        level.record = manager.Registration<Data::LevelData>(level);
-        player.record = manager.Registration<Data::PlayerData>(player);
-        npc.record = manager.Registration<Data::NPCData>(npc);
-    }
-
-    std::filesystem::path FileOf(const std::string& name) const { return dataDir() / name; }
-
-    void WriteFile(const std::string& name, const std::string& text) const {
-        std::ofstream(FileOf(name), std::ios::binary) << text;
-    }
-
-    std::string ReadFile(const std::string& name) const {
-        std::ifstream in(FileOf(name), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    static int Mark() { return engine::Application::preferences().GetInt("savesVersion", 0); }
-    static void SetMark(int value) { engine::Application::preferences().SetInt("savesVersion", value); }
-
     // Saved files that differ from the new game in every record.
     void WriteOldSave() const {
         WriteFile("TutorialDataJson", R"({"Steps":[{"name":0,"completed":true},{"name":1,"completed":false}]})");
@@ -155,30 +110,6 @@ protected:
         WriteFile("PlayerDataJson", R"({"PlayerCurrentCoin":777,"FameLevel":4,"IdModelSword":3})");
         WriteFile("NPCDataJson", R"({"IdNPC":5,"Name":"Saved"})");
     }
-
-    // The new-game asset as the designers wrote it.
-    static Data::CharacteristicDataStarting StartingAsset() {
-        std::ifstream in(ContentAssets / "CharacteristicDataStarting.json", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return Data::CharacteristicDataStarting::FromJson(engine::ParseJson(text.str()));
-    }
-
-    // Sorted names of the entries of the data directory.
-    std::vector<std::string> DataDirEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    Managers::GameDataManager manager;
-    Client<Data::TutorialData> tutorial;
-    Client<Data::LevelData> level;
-    Client<Data::PlayerData> player;
-    Client<Data::NPCData> npc;
 };
 
 // ---- start-up and the configuration assets ----
@@ -387,7 +318,8 @@ TEST_P(OutOfRangeValues, AreLoggedAndTheFileIsKeptAsideForANewRecord) {
     InitManager();
     ::testing::internal::CaptureStdout();
     EXPECT_NO_THROW(RegisterAll());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              std::string("[GameDataManager] - LoadJson: Value out of range: ") + GetParam().problem + "\n");
     const std::string path = (dataDir() / GetParam().file).string();
     EXPECT_THAT(Errors(), ElementsAre("[GameDataManager] - LoadJson: The save file " + path +
                                       " holds a value out of range (" + GetParam().problem + "); it is kept as " +
