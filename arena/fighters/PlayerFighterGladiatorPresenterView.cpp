@@ -1,0 +1,155 @@
+#include "arena/fighters/PlayerFighterGladiatorPresenterView.h"
+
+#include "arena/fighters/PlayerFighterGladiatorPresenter.h"
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "arena/level/ArenaColiseumPresenterView.h"
+#include "core/GameClient.h"
+#include "core/IGameplayManager.h"
+#include "core/InternalTools.h"
+#include "core/MainApp.h"
+#include "core/PoolParticle.h"
+#include "engine/base/Log.h"
+#include "engine/media/Material.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tween.h"
+#include "square/level/LevelController.h"
+
+namespace General {
+
+namespace {
+
+constexpr engine::Color BlinkColor{1.0f, 0.0f, 0.0f, 1.0f};
+
+glm::vec4 ToVec(const engine::Color& color) { return {color.r, color.g, color.b, color.a}; }
+
+// A tween of the material's colour (the material is its target) from where it stands to `end`.
+engine::tween::Tween FadeColor(engine::Material& material, const engine::Color& end, float time) {
+    engine::Ref<engine::Material> target(material);
+    return engine::tween::To<glm::vec4>(
+        &material, [target] { return ToVec(target->color()); },
+        [target](const glm::vec4& value) { target->SetColor(engine::Color(value.r, value.g, value.b, value.a)); },
+        ToVec(end), time);
+}
+
+// A copy of `source` and of its children under `parent`, with the same local pose, active
+// states and drawn shapes: what the shield arm looks like, without its behaviour.
+engine::GameObject& CopyShape(const engine::GameObject& source, engine::Transform* parent) {
+    engine::GameObject& copy = source.world().CreateGameObject(source.name(), parent);
+    const engine::Transform& from = source.transform();
+    copy.transform().SetLocalPosition(from.localPosition());
+    copy.transform().SetLocalRotation(from.localRotation());
+    copy.transform().SetLocalScale(from.localScale());
+    if (const auto* renderer = source.GetComponent<engine::Renderer>()) {
+        auto& drawn = copy.AddComponent<engine::Renderer>(renderer->shape(), renderer->sharedMaterial());
+        if (renderer->hasOwnMaterial()) drawn.SetColor(renderer->color());
+    }
+    for (engine::Transform* child : from.children()) CopyShape(child->gameObject(), &copy.transform());
+    copy.SetActive(source.activeSelf());
+    return copy;
+}
+
+PoolParticle* ScenePool() {
+    MainApp* main = MainApp::Instance();
+    return main == nullptr ? nullptr : main->PoolParticle.Get();
+}
+
+} // namespace
+
+PlayerFighterGladiatorPresenterView::~PlayerFighterGladiatorPresenterView() = default;
+
+void PlayerFighterGladiatorPresenterView::Init() {
+    SetHP(1.0f);
+    if (engine::Renderer* mesh = _fields.mesh.Get()) _mainColor = mesh->material().color();
+    // The arena's camera anchor rides on the fighter's camera point.
+    auto* levels = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
+                       .GetController<Managers::Controller::LevelController>();
+    ArenaColiseumPresenter* arena = levels != nullptr ? levels->GetLevel<ArenaColiseumPresenter>() : nullptr;
+    engine::Transform* camPos = _fields.camPos.Get();
+    if (arena == nullptr || camPos == nullptr) return;
+    if (engine::Ref<engine::Transform> anchor = arena->GetCameraAnchor()) {
+        anchor->SetParent(camPos, true);
+        anchor->SetPositionAndRotation(camPos->position(), camPos->rotation());
+    }
+}
+
+void PlayerFighterGladiatorPresenterView::SetActive(bool active) {
+    SimplePresenterView::SetActive(active);
+    if (engine::GameObject* arm = _fields.handWithShield.Get()) arm->SetActive(true);
+    DropBrokenArm();
+}
+
+void PlayerFighterGladiatorPresenterView::DropBrokenArm() {
+    engine::GameObject* hand = _hand.Get();
+    _hand = {};
+    if (hand == nullptr) return;
+    engine::tween::Kill(hand->transform());
+    engine::Destroy(hand);
+}
+
+void PlayerFighterGladiatorPresenterView::BlinkMesh() {
+    engine::Renderer* mesh = _fields.mesh.Get();
+    if (mesh == nullptr) return;
+    engine::Material& material = mesh->material();
+    engine::tween::Kill(material);
+    const engine::Color back = _mainColor;
+    engine::Ref<engine::Material> target(material);
+    FadeColor(material, BlinkColor, TimeBlink).OnComplete([target, back] {
+        if (engine::Material* m = target.Get()) FadeColor(*m, back, TimeBlink);
+    });
+}
+
+void PlayerFighterGladiatorPresenterView::PlayEffect(Enumerators::ParticleType type) {
+    PoolParticle* pool = ScenePool();
+    engine::Ref<ParticleItem> effect = pool != nullptr ? pool->GetPoolObj(type) : engine::Ref<ParticleItem>();
+    if (!effect) {
+        bool& logged = type == Enumerators::ParticleType::Red ? _redMissingLogged : _blueMissingLogged;
+        if (!logged) {
+            logged = true;
+            engine::Debug::LogWarning("PlayerFighter: no free " + std::string(Enumerators::NameOf(type)) +
+                                      " effect, the hit shows none");
+        }
+        return;
+    }
+    if (engine::Transform* point = _fields.posDamag.Get()) effect->transform().SetPosition(point->position());
+    effect->Play();
+    Tools::InternalTools::ActionDelayed([effect] {
+        if (ParticleItem* item = effect.Get()) item->ReturnToPool();
+    }, EffectTime);
+}
+
+void PlayerFighterGladiatorPresenterView::DamageEffect() {
+    BlinkMesh();
+    PlayEffect(Enumerators::ParticleType::Red);
+}
+
+void PlayerFighterGladiatorPresenterView::BlockEffect() { PlayEffect(Enumerators::ParticleType::Blue); }
+
+void PlayerFighterGladiatorPresenterView::RemoveArmShield() {
+    engine::GameObject* arm = _fields.handWithShield.Get();
+    if (arm == nullptr) return;
+    DropBrokenArm();
+    engine::Transform* parent = arm->transform().parent();
+    engine::GameObject& copy = CopyShape(*arm, parent);
+    copy.SetActive(true);
+    _hand = engine::Ref<engine::GameObject>(&copy);
+    arm->SetActive(false);
+    engine::tween::LocalMove(copy.transform(), BrokenArmPosition, BrokenArmTime);
+}
+
+void PlayerFighterGladiatorPresenterView::SetSwordModel(int id) {
+    if (ModelSelection* models = _fields.swordModel.Get()) models->SetModel(id);
+}
+
+void PlayerFighterGladiatorPresenterView::SetShieldModel(int id) {
+    if (ModelSelection* models = _fields.shieldModel.Get()) models->SetModel(id);
+}
+
+void PlayerFighterGladiatorPresenterView::SetHP(float fill) {
+    if (engine::Image* bar = _fields.hpBar.Get()) bar->SetFillAmount(fill);
+}
+
+} // namespace General
