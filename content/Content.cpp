@@ -6,6 +6,11 @@
 #include "content/MediaContent.h"
 #include "content/PoolTemplates.h"
 #include "content/arena/ArenaColiseum.h"
+#include "content/arena/ArenaPopup.h"
+#include "content/arena/ArenaPopupLose.h"
+#include "content/arena/CharacteristicsFightersPopup.h"
+#include "content/arena/ColiseumPopup.h"
+#include "content/arena/FoldingScreenArena.h"
 #include "content/arena/FighterGladiator.h"
 #include "content/arena/InGameArenaPage.h"
 #include "content/arena/MarkerFighter.h"
@@ -41,6 +46,11 @@ void RegisterAll(engine::Engine& engine) {
     RegisterInGameSquarePage(engine.GetModule<engine::ResourceCatalogue>());
     RegisterMarkerFighter(engine.GetModule<engine::ResourceCatalogue>());
     RegisterUpdateAmmunitionPopup(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterArenaPopup(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterArenaPopupLose(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterColiseumPopup(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterFoldingScreenArena(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterCharacteristicsFightersPopup(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPassantGladiator(engine.GetModule<engine::ResourceCatalogue>());
     RegisterFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPlayerGladiator(engine.GetModule<engine::ResourceCatalogue>());

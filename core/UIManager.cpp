@@ -1,6 +1,11 @@
 #include "core/UIManager.h"
 
 #include "arena/ui/page/InGameArenaPagePresenter.h"
+#include "arena/ui/popups/ArenaPopupLoseView.h"
+#include "arena/ui/popups/ArenaPopupWinView.h"
+#include "arena/ui/popups/CharacteristicsFightersPopupView.h"
+#include "arena/ui/popups/ColiseumPopupView.h"
+#include "arena/ui/popups/ScreenArenaPopupView.h"
 #include "core/MessagePopupView.h"
 #include "core/input/JoystickPopupView.h"
 #include "square/gym/GymPopupView.h"
@@ -21,10 +26,16 @@ std::vector<UIRow> UIManager::GameTable() {
         UIRow::Popup<UIElements::Popup::JoystickPopupView>(Enumerators::NamePrefabAddressable::Stick),
         UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(
             Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup),
+        UIRow::Popup<UIElements::Popup::ArenaPopupWinView>(Enumerators::NamePrefabAddressable::ArenaPopup),
+        UIRow::Popup<UIElements::Popup::ArenaPopupLoseView>(Enumerators::NamePrefabAddressable::ArenaPopupLose),
+        UIRow::Popup<UIElements::Popup::ColiseumPopupView>(Enumerators::NamePrefabAddressable::ColiseumPopup),
+        UIRow::Popup<UIElements::Popup::ScreenArenaPopupView>(Enumerators::NamePrefabAddressable::FoldingScreenArena),
         UIRow::Popup<UIElements::Popup::GymPopupView>(Enumerators::NamePrefabAddressable::GymPopup),
         UIRow::Popup<UIElements::Popup::UpdateAmmunitionPopupView>(
             Enumerators::NamePrefabAddressable::UpdateAmmunitionPopup),
         UIRow::Popup<UIElements::Popup::MessagePopupView>(Enumerators::NamePrefabAddressable::MessagePopup),
+        UIRow::Popup<UIElements::Popup::CharacteristicsFightersPopupView>(
+            Enumerators::NamePrefabAddressable::CharacteristicsFightersPopup),
     };
 }
 
