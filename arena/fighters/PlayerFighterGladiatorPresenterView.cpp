@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include <glm/glm.hpp>
-
 #include "arena/level/ArenaColiseumPresenterView.h"
 #include "core/GameClient.h"
 #include "core/IGameplayManager.h"
@@ -13,7 +11,6 @@
 #include "core/MainApp.h"
 #include "core/PoolParticle.h"
 #include "engine/base/Log.h"
-#include "engine/media/Material.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "square/level/LevelController.h"
@@ -21,19 +18,6 @@
 namespace General {
 
 namespace {
-
-constexpr engine::Color BlinkColor{1.0f, 0.0f, 0.0f, 1.0f};
-
-glm::vec4 ToVec(const engine::Color& color) { return {color.r, color.g, color.b, color.a}; }
-
-// A tween of the material's colour (the material is its target) from where it stands to `end`.
-engine::tween::Tween FadeColor(engine::Material& material, const engine::Color& end, float time) {
-    engine::Ref<engine::Material> target(material);
-    return engine::tween::To<glm::vec4>(
-        &material, [target] { return ToVec(target->color()); },
-        [target](const glm::vec4& value) { target->SetColor(engine::Color(value.r, value.g, value.b, value.a)); },
-        ToVec(end), time);
-}
 
 // A copy of `source` and of its children under `parent`, with the same local pose, active
 // states and drawn shapes: what the shield arm looks like, without its behaviour.
@@ -63,7 +47,12 @@ PlayerFighterGladiatorPresenterView::~PlayerFighterGladiatorPresenterView() = de
 
 void PlayerFighterGladiatorPresenterView::Init() {
     SetHP(1.0f);
-    if (engine::Renderer* mesh = _fields.mesh.Get()) _mainColor = mesh->material().color();
+    if (engine::Renderer* mesh = _fields.mesh.Get()) {
+        // The body gets a material of its own, so its blink tints only this fighter.
+        _mainColor = mesh->material().color();
+        _body = AvatarSelection::Avatar(0, engine::Ref<engine::GameObject>(&mesh->gameObject()), _fields.mesh, _mainColor,
+                                        {}, {}, {}, {});
+    }
     // The arena's camera anchor rides on the fighter's camera point.
     auto* levels = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
                        .GetController<Managers::Controller::LevelController>();
@@ -91,15 +80,7 @@ void PlayerFighterGladiatorPresenterView::DropBrokenArm() {
 }
 
 void PlayerFighterGladiatorPresenterView::BlinkMesh() {
-    engine::Renderer* mesh = _fields.mesh.Get();
-    if (mesh == nullptr) return;
-    engine::Material& material = mesh->material();
-    engine::tween::Kill(material);
-    const engine::Color back = _mainColor;
-    engine::Ref<engine::Material> target(material);
-    FadeColor(material, BlinkColor, TimeBlink).OnComplete([target, back] {
-        if (engine::Material* m = target.Get()) FadeColor(*m, back, TimeBlink);
-    });
+    if (_body.Mesh() != nullptr) _body.BlinkMesh(TimeBlink);
 }
 
 void PlayerFighterGladiatorPresenterView::PlayEffect(Enumerators::ParticleType type) {

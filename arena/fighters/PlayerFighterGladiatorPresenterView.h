@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/AvatarSelection.h"
 #include "core/ModelSelection.h"
 #include "core/PrefabInfo.h"
 #include "core/PresenterView.h"
@@ -78,6 +79,8 @@ private:
     Fields _fields;
     engine::Ref<engine::GameObject> _hand;
     engine::Color _mainColor{1.0f, 1.0f, 1.0f, 1.0f};
+    // The body that blinks (no models of its own: the fighter's are in the fields).
+    AvatarSelection::Avatar _body;
     bool _redMissingLogged = false;
     bool _blueMissingLogged = false;
 };

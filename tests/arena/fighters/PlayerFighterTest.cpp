@@ -296,3 +296,28 @@ TEST_F(PlayerFighterTest, AHitWithNoFreeEffectShowsNoneAndLogsOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A hit blinks the body red and back to its own colour, 0.3 s each way, and shakes nothing
+// else out of place; a blocked blow does not blink.
+TEST_F(PlayerFighterTest, AHitBlinksTheBodyAndABlockDoesNot) {
+    EnterArenaAndConfirm();
+    engine::Renderer& mesh = *Fighter().GetView().Parts().mesh;
+    const engine::Color own = Fighter().GetView().MainColor();
+    Fresh(1000, 50);
+    Fighter().StateMachine(FighterState::Protection);
+    Fighter().Damage(5, true);
+    RunFrames(Frames(0.3f));
+    EXPECT_EQ(mesh.color(), own) << "a block shows no blink";
+    Fresh(1000, 0);
+    Fighter().Damage(5, true);
+    RunFrames(Frames(0.3f));
+    EXPECT_NEAR(mesh.color().g, 0.0f, 0.05f) << "red after 0.3 s";
+    EXPECT_NEAR(mesh.color().r, 1.0f, 0.05f);
+    RunFrames(Frames(0.35f));
+    EXPECT_NEAR(mesh.color().r, own.r, 1e-3f);
+    EXPECT_NEAR(mesh.color().g, own.g, 1e-3f);
+}
+
+} // namespace
