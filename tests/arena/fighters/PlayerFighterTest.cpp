@@ -321,3 +321,33 @@ TEST_F(PlayerFighterTest, AHitBlinksTheBodyAndABlockDoesNot) {
 }
 
 } // namespace
+
+namespace {
+
+// Through the real page and popups: input is on once a duel is won or lost, and back on the
+// square.
+TEST_F(PlayerFighterTest, InputIsOnAfterARealWinAndARealLoss) {
+    // Loss: the opponent left alone beats a fighter of 1 health point.
+    EnterArenaAndConfirm();
+    Fighter().SetHealthAndProtection(1, 0);
+    ASSERT_TRUE(RunUntil([] { return Fighter().CurrentState() == FighterState::Lose; }, Frames(20.0f)));
+    EXPECT_TRUE(InputOn());
+    EndPopupReturnsToSquare<UIElements::Popup::ArenaPopupLoseView>();
+    EXPECT_TRUE(InputOn());
+
+    // Win: one blow beats an opponent of 1 health point.
+    EnterArenaAndConfirm();
+    Fighter().SetHealthAndProtection(1000, 0);
+    Opponent().SetHealth(1.0f);
+    ASSERT_TRUE(RunUntil([] { return InputOn() && !Page().GetTouchAction(ClickArenaState::Attack).OffClick; },
+                         Frames(5.0f)));
+    Press(ClickArenaState::Attack);
+    ASSERT_TRUE(RunUntil([] { return Fighter().CurrentState() == FighterState::Win; },
+                         Frames(Player().FightPlayerAttackSpeed() + 0.2f)));
+    EXPECT_TRUE(InputOn());
+    EndPopupReturnsToSquare<UIElements::Popup::ArenaPopupWinView>();
+    EXPECT_TRUE(InputOn());
+    EXPECT_EQ(Fighter().CurrentState(), FighterState::Idle) << "hidden in Idle";
+}
+
+} // namespace
