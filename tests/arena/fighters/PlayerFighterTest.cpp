@@ -295,9 +295,6 @@ TEST_F(PlayerFighterTest, AHitWithNoFreeEffectShowsNoneAndLogsOnce) {
     EXPECT_FLOAT_EQ(Fighter().CurrentHP(), 998);
 }
 
-} // namespace
-
-namespace {
 
 // A hit blinks the body red and back to its own colour, 0.3 s each way, and shakes nothing
 // else out of place; a blocked blow does not blink.
@@ -320,9 +317,6 @@ TEST_F(PlayerFighterTest, AHitBlinksTheBodyAndABlockDoesNot) {
     EXPECT_NEAR(mesh.color().g, own.g, 1e-3f);
 }
 
-} // namespace
-
-namespace {
 
 // Through the real page and popups: input is on once a duel is won or lost, and back on the
 // square.
