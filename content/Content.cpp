@@ -24,6 +24,7 @@
 #include "content/square/PassantGladiator.h"
 #include "content/square/UpdateAmmunitionPopup.h"
 #include "content/startup/BootScene.h"
+#include "content/tutorial/PointerArrow.h"
 #include "data/ConfigurationAssetKeys.h"
 #include "engine/loop/Engine.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -55,6 +56,7 @@ void RegisterAll(engine::Engine& engine) {
     RegisterFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPlayerGladiator(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPlayerFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterPointerArrow(engine.GetModule<engine::ResourceCatalogue>());
 }
 
 } // namespace Content

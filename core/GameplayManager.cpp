@@ -15,6 +15,7 @@
 #include "square/level/LevelController.h"
 #include "square/npc/NPCController.h"
 #include "square/player/PlayerController.h"
+#include "tutorial/TutorialController.h"
 #include "data/GameData.h"
 #include "data/GameDataManager.h"
 #include "engine/base/Math.h"
@@ -29,6 +30,7 @@ std::vector<ControllerFactory> GameplayManager::GameTable() {
     // In this order: tutorial, pool, level, player, NPC, camera, joystick, animator, sound,
     // battle. Rows join as their controllers are built.
     return {
+        [] { return std::make_unique<Controller::TutorialController>(); },
         [] { return std::make_unique<Controller::PoolController>(); },
         [] { return std::make_unique<Controller::LevelController>(General::ArenaColiseumPresenter::Factory()); },
         [] { return std::make_unique<Controller::PlayerController>(Arena::PlayerFighterFactory()); },
@@ -146,6 +148,7 @@ void GameplayManager::SquareCompletion(AppState stateTo) {
     npc.SetActionPassant(true);
     npc.SetActionFighter(false);
     Main().ActionsFoldingScreen(false, false, 0.0f);
+    ++_squareCompletions;
 }
 
 void GameplayManager::ArenaCompletion(AppState stateTo) {
