@@ -25,6 +25,9 @@ private:
     void Remove(Animator& animator);
 
     std::vector<Ref<Animator>> _animators;
+    // The animators a navigation stage advances (animators may come and go meanwhile), kept
+    // from frame to frame so that a frame allocates nothing.
+    std::vector<Ref<Animator>> _animatorsStep;
 };
 
 } // namespace engine

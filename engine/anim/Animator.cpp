@@ -34,10 +34,11 @@ void AnimationModule::Remove(Animator& animator) {
 
 void AnimationModule::OnNavigation() {
     const float dt = Time::deltaTime();
-    const std::vector<Ref<Animator>> animators = _animators;
-    for (const auto& ref : animators)
+    _animatorsStep.assign(_animators.begin(), _animators.end());
+    for (const auto& ref : _animatorsStep)
         if (Animator* animator = ref.Get(); animator && animator->isActiveAndEnabled())
             World::Guard([&] { animator->Advance(dt); });
+    _animatorsStep.clear();
 }
 
 // ---- Animator ----------------------------------------------------------------------------

@@ -39,9 +39,15 @@ template <class T>
 std::vector<T*> MediaModule::Alive(const std::vector<Ref<T>>& list) {
     std::vector<T*> out;
     out.reserve(list.size());
+    CollectAlive(list, out);
+    return out;
+}
+
+template <class T>
+void MediaModule::CollectAlive(const std::vector<Ref<T>>& list, std::vector<T*>& out) {
+    out.clear();
     for (const auto& r : list)
         if (T* item = r.Get()) out.push_back(item);
-    return out;
 }
 
 Camera* MediaModule::mainCamera() const {
@@ -65,8 +71,10 @@ std::vector<ParticleSystem*> MediaModule::playingEffects() const { return Alive(
 void MediaModule::OnEndOfFrame() {
     const float unscaled = Time::unscaledDeltaTime();
     const float scaled = Time::deltaTime();
-    for (AudioSource* s : Alive(_sources)) s->Advance(unscaled);
-    for (ParticleSystem* p : Alive(_effects)) p->Advance(scaled);
+    CollectAlive(_sources, _sourcesStep);
+    for (AudioSource* s : _sourcesStep) s->Advance(unscaled);
+    CollectAlive(_effects, _effectsStep);
+    for (ParticleSystem* p : _effectsStep) p->Advance(scaled);
     std::erase_if(_sources, [](const Ref<AudioSource>& r) { return !r || (!r->isPlaying() && !r->isPaused()); });
     std::erase_if(_effects, [](const Ref<ParticleSystem>& r) { return !r || !r->isPlaying(); });
 }

@@ -45,12 +45,17 @@ private:
     static void RemoveFrom(std::vector<Ref<T>>& list, T& item);
     template <class T>
     static std::vector<T*> Alive(const std::vector<Ref<T>>& list);
+    template <class T>
+    static void CollectAlive(const std::vector<Ref<T>>& list, std::vector<T*>& out);
 
     std::vector<Ref<Camera>> _cameras;
     std::vector<Ref<Light>> _lights;
     std::vector<Ref<Renderer>> _renderers;
     std::vector<Ref<AudioSource>> _sources;   // playing or paused
     std::vector<Ref<ParticleSystem>> _effects; // playing
+    // What one end of frame advances, kept for the next so that a frame allocates nothing.
+    std::vector<AudioSource*> _sourcesStep;
+    std::vector<ParticleSystem*> _effectsStep;
 };
 
 } // namespace engine

@@ -288,9 +288,14 @@ int NavMeshSurface::polygonCount() {
 
 std::vector<Ref<NavMeshAgent>> NavMeshSurface::BoundAgents() const {
     std::vector<Ref<NavMeshAgent>> out;
+    CollectBoundAgents(out);
+    return out;
+}
+
+void NavMeshSurface::CollectBoundAgents(std::vector<Ref<NavMeshAgent>>& out) const {
+    out.clear();
     for (const auto& ref : _agents)
         if (ref) out.push_back(ref);
-    return out;
 }
 
 void NavMeshSurface::BuildNavMesh() {

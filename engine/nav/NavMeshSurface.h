@@ -99,6 +99,8 @@ private:
     int AddToCrowd(NavMeshAgent& agent, const glm::vec3& point);
     void RemoveFromCrowd(int index);
     std::vector<Ref<NavMeshAgent>> BoundAgents() const;
+    // The same into `out` (emptied first), so a caller can keep one buffer from frame to frame.
+    void CollectBoundAgents(std::vector<Ref<NavMeshAgent>>& out) const;
 
     NavMeshBuildSettings _settings;
     std::vector<glm::vec3> _vertices;

@@ -102,8 +102,8 @@ void NavigationModule::BindWaitingAgents() {
 void NavigationModule::OnNavigation() {
     const float dt = Time::deltaTime();
     // Agents off every mesh try again once something moved them.
-    const std::vector<Ref<NavMeshAgent>> agents = _agents;
-    for (const auto& ref : agents) {
+    _agentsStep.assign(_agents.begin(), _agents.end());
+    for (const auto& ref : _agentsStep) {
         NavMeshAgent* agent = ref.Get();
         if (agent == nullptr || agent->isOnNavMesh()) continue;
         const glm::vec3 position = agent->transform().position();
@@ -111,19 +111,24 @@ void NavigationModule::OnNavigation() {
         agent->_lastPosition = position;
         TryBind(*agent);
     }
-    const std::vector<Ref<NavMeshSurface>> surfaces = _surfaces;
-    for (const auto& ref : surfaces) {
+    _surfacesStep.assign(_surfaces.begin(), _surfaces.end());
+    for (const auto& ref : _surfacesStep) {
         NavMeshSurface* surface = ref.Get();
         if (surface == nullptr || !surface->isActiveAndEnabled()) continue;
         surface->EnsureBuilt();
         if (!surface->_data || !(dt > 0.0f)) continue;
-        for (const auto& agent : surface->BoundAgents())
+        surface->CollectBoundAgents(_boundStep);
+        for (const auto& agent : _boundStep)
             if (agent) agent->BeforeCrowdUpdate();
         if (!ref) continue;
         surface->_data->crowd->update(dt, nullptr);
-        for (const auto& agent : surface->BoundAgents())
+        surface->CollectBoundAgents(_boundStep);
+        for (const auto& agent : _boundStep)
             if (agent) agent->AfterCrowdUpdate(dt);
     }
+    _agentsStep.clear();
+    _surfacesStep.clear();
+    _boundStep.clear();
 }
 
 } // namespace engine

@@ -52,6 +52,12 @@ private:
 
     std::vector<Ref<NavMeshSurface>> _surfaces;
     std::vector<Ref<NavMeshAgent>> _agents;
+    // The navigation stage works on copies of the lists (agents and surfaces may come and go
+    // meanwhile); the copies keep their room from frame to frame, so a frame allocates
+    // nothing.
+    std::vector<Ref<NavMeshSurface>> _surfacesStep;
+    std::vector<Ref<NavMeshAgent>> _agentsStep;
+    std::vector<Ref<NavMeshAgent>> _boundStep;
 };
 
 } // namespace engine

@@ -41,8 +41,11 @@ void UIModule::Remove(Canvas& canvas) {
 
 void UIModule::OnUIEvents() {
     // Root canvases follow the screen even when something moved their parents.
-    for (Canvas* canvas : canvases())
-        if (Ref<Canvas> alive(canvas); alive && canvas->isActiveAndEnabled()) World::Guard([&] { canvas->LayOut(); });
+    _canvasesStep.assign(_canvases.begin(), _canvases.end());
+    for (const Ref<Canvas>& alive : _canvasesStep)
+        if (Canvas* canvas = alive.Get(); canvas != nullptr && canvas->isActiveAndEnabled())
+            World::Guard([&] { canvas->LayOut(); });
+    _canvasesStep.clear();
     if (EventSystem* system = currentEventSystem()) system->Process();
 }
 

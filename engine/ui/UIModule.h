@@ -32,6 +32,7 @@ private:
 
     std::vector<Ref<EventSystem>> _eventSystems;
     std::vector<Ref<Canvas>> _canvases;
+    std::vector<Ref<Canvas>> _canvasesStep; // the canvases one UI stage lays out, kept for the next
 };
 
 } // namespace engine
