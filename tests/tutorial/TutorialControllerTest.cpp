@@ -305,3 +305,46 @@ TEST_F(TutorialTest, TheArrowPopsInFromNothingToOneAndAHalfOverOneSecond) {
 
 } // namespace
 } // namespace tutorialtest
+
+namespace tutorialtest {
+namespace {
+
+TEST_F(TutorialTest, ShowColosseumCompletesOnlyOnceTheSquareIsSetUpAgainAfterTheArena) {
+    SaveTutorial(7);
+    Boot();
+    RunFrames(Frames(6.0f)); // the fly-over and its fly-back
+    Gameplay().ChangeAppState(AppState::InGameArena);
+    ASSERT_TRUE(RunUntil([] { return Watcher<General::PlayerShowColosseum>()->IsArena(); }, 600));
+    EXPECT_FALSE(ArrowShown()) << "the arrow hides in the arena";
+    RunFrames(Frames(1.0f));
+    const int completions = Gameplay().SquareCompletions();
+    Gameplay().ChangeAppState(AppState::InGameSquare);
+    RunFrames(3);
+    EXPECT_EQ(Tutorial().CurrentStep(), TutorialStep::ShowColosseum) << "the way back is only requested";
+    ASSERT_TRUE(RunUntil([&] { return Gameplay().SquareCompletions() > completions; }, 600));
+    ASSERT_TRUE(RunUntil([] { return Tutorial().CurrentStep() == TutorialStep::GreatLoss; }, 10));
+    EXPECT_TRUE(Tutorial().Record()->Steps[7].completed);
+}
+
+TEST_F(TutorialTest, TakeMoneyIgnoresACoinTableBeforeAnyCoinLiesOnTheWatchedOne) {
+    SaveTutorial(6);
+    SaveFile("LevelDataJson", SwordBenchBought);
+    Boot();
+    auto* watcher = Watcher<General::PlayerTakeMoney>();
+    ASSERT_NE(watcher, nullptr);
+    General::StorekeeperView* table = nullptr;
+    for (const auto& storekeeper : Level().Storekeepers())
+        if (storekeeper && storekeeper->gameObject().activeInHierarchy() &&
+            storekeeper->StorekeeperType() == StorekeeperType::ToGive &&
+            storekeeper->GetTypeReceptacle() == ReceptacleObjectType::Coin)
+            table = storekeeper.Get();
+    ASSERT_NE(table, nullptr);
+    WalkTo(table->transform().position());
+    EXPECT_FALSE(watcher->IsCoin());
+    EXPECT_FALSE(ArrowShown()) << "no coin counted yet: nothing happens";
+    RunFrames(Frames(1.0f));
+    EXPECT_EQ(Tutorial().CurrentStep(), TutorialStep::TakeMoney);
+}
+
+} // namespace
+} // namespace tutorialtest
