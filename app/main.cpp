@@ -40,6 +40,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/resources/ContentFolder.h"
 #include "engine/resources/ResourceCatalogue.h"
+#include "tutorial/TutorialController.h"
 
 namespace {
 
@@ -75,6 +76,22 @@ std::optional<Enumerators::AppState> CurrentAppState() {
         return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().CurrentState();
     } catch (const engine::KeyNotFoundException&) {
         return std::nullopt;
+    }
+}
+
+// Where the tutorial stands, once its controller is there (empty before).
+std::string TutorialStatus() {
+    if (!Managers::GameClient::Exists()) return {};
+    try {
+        auto* tutorial = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
+                             .GetController<Managers::Controller::TutorialController>();
+        if (tutorial == nullptr || !tutorial->IsInit()) return {};
+        if (!tutorial->IsEnabled()) return "off";
+        if (tutorial->IsFinished()) return "finished";
+        if (!tutorial->IsStepInProgress()) return "completed in an earlier game";
+        return std::string("at step ") + std::string(Enumerators::NameOf(tutorial->CurrentStep()));
+    } catch (const engine::KeyNotFoundException&) {
+        return {};
     }
 }
 
@@ -146,6 +163,8 @@ int Run(const Options& options) {
     const bool startedUp = state && *state != Enumerators::AppState::Unknown;
     if (startedUp) {
         std::cout << "gladiator: application state " << Enumerators::ToString(*state) << '\n';
+        if (const std::string tutorial = TutorialStatus(); !tutorial.empty())
+            std::cout << "gladiator: tutorial " << tutorial << '\n';
     } else if (!log.errors().empty()) {
         std::cout << "gladiator: start-up did not complete: " << log.errors().front() << '\n';
     } else if (engine->scenes().activeScene() == Content::BootSceneIndex) {

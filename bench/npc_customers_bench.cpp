@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 
@@ -24,10 +23,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -132,15 +133,43 @@ void RecordSite() {
     gRecordSites = true;
 }
 
-std::string FunctionName(void* address) {
-    Dl_info info{};
-    if (dladdr(address, &info) == 0 || info.dli_sname == nullptr) return {};
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : info.dli_sname;
-    std::free(demangled);
-    return name;
-}
+// The program's function symbols by address (from `nm`, so that functions the dynamic symbol
+// table does not export are named too), for naming allocation sites.
+class Symbols {
+public:
+    Symbols() {
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        Dl_info info{};
+        if (error || dladdr(reinterpret_cast<void*>(&RecordSite), &info) == 0) return;
+        _base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+        const std::string command = "nm -C --defined-only '" + program.string() + "' 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return;
+        char line[4096];
+        while (std::fgets(line, sizeof line, pipe) != nullptr) {
+            char* end = nullptr;
+            const unsigned long long address = std::strtoull(line, &end, 16);
+            if (end == line || end[0] != ' ' || (end[1] != 't' && end[1] != 'T' && end[1] != 'W' && end[1] != 'w')) continue;
+            std::string name(end + 3);
+            if (!name.empty() && name.back() == '\n') name.pop_back();
+            _entries.emplace_back(static_cast<std::uintptr_t>(address), std::move(name));
+        }
+        pclose(pipe);
+        std::sort(_entries.begin(), _entries.end());
+    }
+    std::string Name(void* address) const {
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(address) - _base;
+        auto it = std::upper_bound(_entries.begin(), _entries.end(), std::make_pair(offset, std::string()),
+                                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (it == _entries.begin()) return {};
+        return std::prev(it)->second;
+    }
+
+private:
+    std::uintptr_t _base = 0;
+    std::vector<std::pair<std::uintptr_t, std::string>> _entries;
+};
 
 // The game's and the engine's own functions (not the standard library's, not the counter's).
 bool OwnFrame(const std::string& name) {
@@ -343,8 +372,9 @@ void BM_SquareWithCustomers(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["customers"] = customers;
-    state.counters["us_per_customer"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1e6 / customers, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds of a frame per customer (printed with its unit prefix, as 2.5u).
+    state.counters["time_per_customer"] = benchmark::Counter(
+        customers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_between_purchases"] =
         quietFrames == 0 ? -1.0 : static_cast<double>(quietAllocations) / static_cast<double>(quietFrames);
     state.counters["frames_between_purchases"] = static_cast<double>(quietFrames);
@@ -374,12 +404,13 @@ int PrintAllocationSites() {
         total += gAllocations.load() - before;
     }
     gSites = nullptr;
+    const Symbols symbols;
     std::map<std::string, int> counts;
     for (const Site& site : sites) {
         std::string key;
         int own = 0;
         for (int i = 0; i < site.depth && own < 3; ++i) {
-            const std::string name = FunctionName(site.frames[i]);
+            const std::string name = symbols.Name(site.frames[i]);
             if (!OwnFrame(name)) continue;
             key += (own == 0 ? "" : "  <-  ") + name.substr(0, 110);
             ++own;

@@ -7,6 +7,11 @@
 #include "content/PoolTemplates.h"
 #include "data/assets/ConfigurationAssetKeys.h"
 #include "content/arena/ArenaColiseum.h"
+#include "content/arena/ArenaPopup.h"
+#include "content/arena/ArenaPopupLose.h"
+#include "content/arena/CharacteristicsFightersPopup.h"
+#include "content/arena/ColiseumPopup.h"
+#include "content/arena/FoldingScreenArena.h"
 #include "content/arena/FighterGladiator.h"
 #include "content/arena/InGameArenaPage.h"
 #include "content/arena/MarkerFighter.h"
@@ -20,6 +25,7 @@
 #include "content/square/PassantGladiator.h"
 #include "content/square/UpdateAmmunitionPopup.h"
 #include "content/startup/BootScene.h"
+#include "content/tutorial/PointerArrow.h"
 #include "engine/loop/Engine.h"
 #include "game/GameTables.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -43,10 +49,16 @@ void RegisterAll(engine::Engine& engine) {
     RegisterInGameSquarePage(engine.GetModule<engine::ResourceCatalogue>());
     RegisterMarkerFighter(engine.GetModule<engine::ResourceCatalogue>());
     RegisterUpdateAmmunitionPopup(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterArenaPopup(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterArenaPopupLose(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterColiseumPopup(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterFoldingScreenArena(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterCharacteristicsFightersPopup(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPassantGladiator(engine.GetModule<engine::ResourceCatalogue>());
     RegisterFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPlayerGladiator(engine.GetModule<engine::ResourceCatalogue>());
     RegisterPlayerFighterGladiator(engine.GetModule<engine::ResourceCatalogue>());
+    RegisterPointerArrow(engine.GetModule<engine::ResourceCatalogue>());
 }
 
 } // namespace Content

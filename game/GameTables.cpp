@@ -8,6 +8,11 @@
 #include "arena/level/ArenaColiseumPresenterView.h"
 #include "arena/markers/MarkerFighterItem.h"
 #include "arena/ui/page/InGameArenaPagePresenter.h"
+#include "arena/ui/popups/ArenaPopupLoseView.h"
+#include "arena/ui/popups/ArenaPopupWinView.h"
+#include "arena/ui/popups/CharacteristicsFightersPopupView.h"
+#include "arena/ui/popups/ColiseumPopupView.h"
+#include "arena/ui/popups/ScreenArenaPopupView.h"
 #include "core/anim/AnimatorController.h"
 #include "core/audio/SoundController.h"
 #include "core/camera/CameraController.h"
@@ -27,12 +32,14 @@
 #include "square/storage/ReceptacleObject.h"
 #include "square/ui/InGameSquarePagePresenter.h"
 #include "square/ui/UpdateAmmunitionPopupView.h"
+#include "tutorial/TutorialController.h"
 
 namespace Game {
 
 // In this order: tutorial, pool, level, player, NPC, camera, joystick, animator, sound, battle.
 std::vector<Managers::ControllerFactory> Controllers() {
     return {
+        [] { return std::make_unique<Managers::Controller::TutorialController>(); },
         [] { return std::make_unique<Managers::Controller::PoolController>(); },
         [] { return std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory()); },
         [] { return std::make_unique<Managers::Controller::PlayerController>(Arena::PlayerFighterFactory()); },
@@ -56,10 +63,16 @@ std::vector<Managers::UIRow> UIRows() {
         Managers::UIRow::Popup<UIElements::Popup::JoystickPopupView>(Enumerators::NamePrefabAddressable::Stick),
         Managers::UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(
             Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup),
+        Managers::UIRow::Popup<UIElements::Popup::ArenaPopupWinView>(Enumerators::NamePrefabAddressable::ArenaPopup),
+        Managers::UIRow::Popup<UIElements::Popup::ArenaPopupLoseView>(Enumerators::NamePrefabAddressable::ArenaPopupLose),
+        Managers::UIRow::Popup<UIElements::Popup::ColiseumPopupView>(Enumerators::NamePrefabAddressable::ColiseumPopup),
+        Managers::UIRow::Popup<UIElements::Popup::ScreenArenaPopupView>(Enumerators::NamePrefabAddressable::FoldingScreenArena),
         Managers::UIRow::Popup<UIElements::Popup::GymPopupView>(Enumerators::NamePrefabAddressable::GymPopup),
         Managers::UIRow::Popup<UIElements::Popup::UpdateAmmunitionPopupView>(
             Enumerators::NamePrefabAddressable::UpdateAmmunitionPopup),
         Managers::UIRow::Popup<UIElements::Popup::MessagePopupView>(Enumerators::NamePrefabAddressable::MessagePopup),
+        Managers::UIRow::Popup<UIElements::Popup::CharacteristicsFightersPopupView>(
+            Enumerators::NamePrefabAddressable::CharacteristicsFightersPopup),
     };
 }
 

@@ -24,7 +24,7 @@
 #include <memory>
 
 #include "core/common/Enumerators.h"
-#include "core/FrameSubscription.h"
+#include "core/tools/FrameSubscription.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/services/IController.h"
 #include "data/assets/BattleData.h"

@@ -5,52 +5,58 @@
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/audio/SimpleSoundView.h"
+#include <algorithm>
+#include "arena/battle/BattleController.h"
+#include "arena/ui/page/InGameArenaPagePresenter.h"
+#include "arena/ui/page/TouchAction.h"
+#include "core/services/IUIManager.h"
+#include "core/tools/InternalTools.h"
+#include "core/app/MainApp.h"
+#include "core/camera/CameraController.h"
 #include "engine/base/Errors.h"
-#include "square/level/LevelController.h"
+#include "square/npc/NPCController.h"
 #include "square/player/PlayerController.h"
 
 namespace General {
 
+using Enumerators::ClickArenaState;
 using Enumerators::FighterAnimations;
 using Enumerators::FighterState;
 using Enumerators::SoundName;
 
-void PlayerFighterGladiatorPresenterView::Init() {
-    // The arena's camera anchor rides on the fighter's camera point.
-    auto* levels = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
-                       .GetController<Managers::Controller::LevelController>();
-    ArenaColiseumPresenter* arena = levels != nullptr ? levels->GetLevel<ArenaColiseumPresenter>() : nullptr;
-    engine::Transform* camPos = _fields.camPos.Get();
-    if (arena == nullptr || camPos == nullptr) return;
-    if (engine::Ref<engine::Transform> anchor = arena->GetCameraAnchor()) {
-        anchor->SetParent(camPos, true);
-        anchor->SetPositionAndRotation(camPos->position(), camPos->rotation());
-    }
-}
-
-void PlayerFighterGladiatorPresenterView::SetActive(bool active) {
-    SimplePresenterView::SetActive(active);
-    if (engine::GameObject* arm = _fields.handWithShield.Get()) arm->SetActive(true);
-}
-
-void PlayerFighterGladiatorPresenterView::SetSwordModel(int id) {
-    if (ModelSelection* models = _fields.swordModel.Get()) models->SetModel(id);
-}
-
-void PlayerFighterGladiatorPresenterView::SetShieldModel(int id) {
-    if (ModelSelection* models = _fields.shieldModel.Get()) models->SetModel(id);
-}
+namespace {
+// Seconds of the damage screen's fade in on a hit or a loss, and of its fade out after a hit.
+constexpr float DamageScreenIn = 0.4f;
+constexpr float DamageScreenOut = 0.15f;
+constexpr float ShakeTime = 0.4f;
+// A dodge sets its "Idle" trigger this long before it ends.
+constexpr float DodgeIdleLead = 0.5f;
+} // namespace
 
 PlayerFighterGladiatorPresenter::PlayerFighterGladiatorPresenter(PlayerFighterGladiatorPresenterView& view,
                                                                  Managers::Controller::PlayerController* playerController)
     : SimplePresenter(view), _playerController(playerController) {
+    auto& gameplay = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
+    _NPCController = gameplay.GetController<Managers::Controller::NPCController>();
+    _battleController = gameplay.GetController<Managers::Controller::BattleController>();
+    _cameraController = gameplay.GetController<Managers::Controller::CameraController>();
+    Page();
     _playerModule = view.gameObject().GetComponents<Managers::Interfaces::IPlayerModule>();
     for (Managers::Interfaces::IPlayerModule* module : _playerModule) module->Init(_playerController);
     _playerAnimator = GetModule<PlayerAnimatorView>();
     _playerSoundView = GetModule<General::PlayerSoundView>();
 }
 
-PlayerFighterGladiatorPresenter::~PlayerFighterGladiatorPresenter() = default;
+// The page may already be gone at shutdown: the handlers are left to it.
+PlayerFighterGladiatorPresenter::~PlayerFighterGladiatorPresenter() { KillPending(); }
+
+UIElements::Page::InGameArenaPagePresenter* PlayerFighterGladiatorPresenter::Page() {
+    // The page may be made after the fighter: asked again until it is there.
+    if (_inGameArenaPage == nullptr && Managers::GameClient::Exists())
+        _inGameArenaPage = Managers::GameClient::Get<Managers::Interfaces::IUIManager>()
+                               .GetPage<UIElements::Page::InGameArenaPagePresenter>();
+    return _inGameArenaPage;
+}
 
 glm::vec3 PlayerFighterGladiatorPresenter::PosGladiator() const { return View().transform().position(); }
 
@@ -59,13 +65,42 @@ void PlayerFighterGladiatorPresenter::SetActive(bool active) {
     if (_playerSoundView != nullptr) _playerSoundView->StopAll();
     if (active) {
         StateMachine(FighterState::StartBattle);
+        SubscribeButtons(true);
         if (_playerController != nullptr) {
             View().SetShieldModel(_playerController->IdModelShield());
             View().SetSwordModel(_playerController->IdModelSword());
         }
     } else {
+        // Nothing of this duel is left to end later.
+        KillPending();
         if (_playerAnimator != nullptr) _playerAnimator->Reset();
         StateMachine(FighterState::Idle);
+        SubscribeButtons(false);
+        View().SetHP(1.0f);
+    }
+}
+
+void PlayerFighterGladiatorPresenter::SubscribeButtons(bool subscribe) {
+    if (subscribe == _subscribed) return;
+    UIElements::Page::InGameArenaPagePresenter* page = subscribe ? Page() : _inGameArenaPage;
+    if (page == nullptr) return;
+    _subscribed = subscribe;
+    struct Handler {
+        ClickArenaState button;
+        void (PlayerFighterGladiatorPresenter::*action)();
+    };
+    static constexpr Handler handlers[] = {
+        {ClickArenaState::Attack, &PlayerFighterGladiatorPresenter::Attack},
+        {ClickArenaState::Protection, &PlayerFighterGladiatorPresenter::Protection},
+        {ClickArenaState::DodgeRight, &PlayerFighterGladiatorPresenter::DodgeRight},
+        {ClickArenaState::DodgeLeft, &PlayerFighterGladiatorPresenter::DodgeLeft},
+    };
+    for (const Handler& handler : handlers) {
+        auto& press = page->GetTouchAction(handler.button).onPointerDown;
+        if (subscribe)
+            press.Add(this, handler.action);
+        else
+            press.Remove(this, handler.action);
     }
 }
 
@@ -84,6 +119,16 @@ void PlayerFighterGladiatorPresenter::SetHealthAndProtection(float health, float
     _maxProtection = _currentProtection = protection;
 }
 
+float PlayerFighterGladiatorPresenter::BarFill(float current, float max) noexcept {
+    return max > 0.0f ? current / max : 0.0f;
+}
+
+float PlayerFighterGladiatorPresenter::DodgeIdleDelay(float protectionTime) noexcept {
+    return std::max(0.0f, protectionTime - DodgeIdleLead);
+}
+
+// ---- blows of the opponent ---------------------------------------------------------------
+
 void PlayerFighterGladiatorPresenter::Damage(float damage, bool canDodge) {
     if (_currentState == FighterState::Dodge && canDodge) {
         PlaySound(SoundName::Dodge);
@@ -93,27 +138,64 @@ void PlayerFighterGladiatorPresenter::Damage(float damage, bool canDodge) {
     if (_currentState == FighterState::Protection) {
         hit -= _currentProtection;
         if (hit <= 0.0f) {
+            // The pool takes the whole blow; what is left of it stays.
             _currentProtection = -hit;
             PlaySound(SoundName::Def);
+            View().BlockEffect();
+            if (auto* page = Page()) page->SetProtection(BarFill(_currentProtection, _maxProtection));
             return;
         }
         _currentProtection = 0.0f;
+        if (auto* page = Page()) page->SetProtection(0.0f);
     }
-    if (hit > 0.0f) PlaySound(SoundName::SuccessfulAttackNPC);
+    if (hit > 0.0f) DamageEffect();
     _currentHP -= hit;
     if (_currentHP <= 0.0f) {
         StateMachine(FighterState::Lose);
-        Death.Invoke();
+        if (Death.HasSubscribers()) Death.Invoke();
+        if (auto* page = Page()) page->SetHP(0.0f);
+    } else if (auto* page = Page()) {
+        page->SetHP(BarFill(_currentHP, _maxHP));
     }
 }
 
-void PlayerFighterGladiatorPresenter::Parry() { PlaySound(SoundName::Def); }
+void PlayerFighterGladiatorPresenter::DamageEffect() {
+    PlaySound(SoundName::SuccessfulAttackNPC);
+    if (_cameraController != nullptr) _cameraController->DOShake(ShakeTime);
+    if (auto* page = Page()) {
+        page->ShowDamageScreen(DamageScreenIn).OnComplete([this] {
+            if (auto* shown = Page()) shown->HideDamageScreen(DamageScreenOut);
+        });
+    }
+    View().DamageEffect();
+}
+
+void PlayerFighterGladiatorPresenter::Parry() {
+    PlaySound(SoundName::Def);
+    View().BlockEffect();
+}
 
 void PlayerFighterGladiatorPresenter::Win() { StateMachine(FighterState::Win); }
 
-void PlayerFighterGladiatorPresenter::StateMachine(FighterState state) {
+// ---- the buttons -------------------------------------------------------------------------
+
+void PlayerFighterGladiatorPresenter::Attack() {
+    ResetTrigger(FighterAnimations::Idle);
+    StateMachine(FighterState::Attack);
+}
+
+void PlayerFighterGladiatorPresenter::Protection() { StateMachine(FighterState::Protection); }
+void PlayerFighterGladiatorPresenter::DodgeRight() { StateMachine(FighterState::Dodge, true); }
+void PlayerFighterGladiatorPresenter::DodgeLeft() { StateMachine(FighterState::Dodge, false); }
+
+// ---- the state machine -------------------------------------------------------------------
+
+void PlayerFighterGladiatorPresenter::StateMachine(FighterState state, bool right) {
     switch (state) {
     case FighterState::Protection:
+        if (_currentState != FighterState::Idle) return;
+        ResetTrigger(FighterAnimations::Idle);
+        break;
     case FighterState::Dodge:
         if (_currentState != FighterState::Idle) return;
         break;
@@ -128,11 +210,26 @@ void PlayerFighterGladiatorPresenter::StateMachine(FighterState state) {
     switch (state) {
     case FighterState::Idle:
         SetTrigger(FighterAnimations::Idle);
+        SetInput(true);
+        break;
+    case FighterState::Attack:
+        EnterAttack();
+        break;
+    case FighterState::Protection:
+        EnterProtection();
+        break;
+    case FighterState::Dodge:
+        EnterDodge(right);
         break;
     case FighterState::Lose:
+        KillPending();
+        SetInput(true);
+        if (auto* page = Page()) page->ShowDamageScreen(DamageScreenIn);
         SetTrigger(FighterAnimations::Lose);
         break;
     case FighterState::Win:
+        KillPending();
+        SetInput(true);
         PlaySound(SoundName::Audience);
         SetTrigger(FighterAnimations::Win);
         break;
@@ -140,13 +237,80 @@ void PlayerFighterGladiatorPresenter::StateMachine(FighterState state) {
         SetTrigger(FighterAnimations::BattleStart);
         PlaySound(SoundName::Audience);
         break;
-    default:
+    case FighterState::Damage:
+    case FighterState::Stunned:
         break;
     }
 }
 
+void PlayerFighterGladiatorPresenter::KillPending() {
+    _attackSeq.Kill();
+    _stateSeq.Kill();
+}
+
+void PlayerFighterGladiatorPresenter::EnterAttack() {
+    _attackSeq.Kill();
+    SetInput(false);
+    SetTrigger(FighterAnimations::Attack);
+    if (_battleController != nullptr) _battleController->CheckAction(FighterState::Attack);
+    const float time = _playerController != nullptr ? _playerController->FightPlayerAttackSpeed() : 0.0f;
+    _attackSeq = Tools::InternalTools::ActionDelayed([this] { Blow(); }, time);
+}
+
+void PlayerFighterGladiatorPresenter::Blow() {
+    StateMachine(FighterState::Idle);
+    if (_NPCController == nullptr || _playerController == nullptr)
+        throw engine::NullReferenceException("[PlayerFighter] There is no opponent to strike");
+    _NPCController->AttackOnNPCFighter(_playerController->FightPlayerDamage());
+}
+
+float PlayerFighterGladiatorPresenter::ProtectionTime() const {
+    return _playerController != nullptr ? _playerController->FightPlayerProtectionTime() : 0.0f;
+}
+
+void PlayerFighterGladiatorPresenter::EnterProtection() {
+    SetInput(false);
+    SetTrigger(FighterAnimations::Protection);
+    _stateSeq.Kill();
+    _stateSeq = Tools::InternalTools::ActionDelayed([this] { EndProtection(); },
+                                                    ProtectionTime());
+}
+
+void PlayerFighterGladiatorPresenter::EndProtection() {
+    StateMachine(FighterState::Idle);
+    if (_currentProtection <= 0.0f) BreakShield();
+}
+
+void PlayerFighterGladiatorPresenter::BreakShield() {
+    View().RemoveArmShield();
+    if (auto* page = Page()) page->SetActionBottom(ClickArenaState::Protection, false);
+}
+
+void PlayerFighterGladiatorPresenter::EnterDodge(bool right) {
+    SetInput(false);
+    SetTrigger(right ? FighterAnimations::DodgeRight : FighterAnimations::DodgeLeft);
+    const float time = ProtectionTime();
+    _stateSeq.Kill();
+    _stateSeq = engine::tween::NewSequence();
+    _stateSeq.InsertCallback(DodgeIdleDelay(time), [this] { SetTrigger(FighterAnimations::Idle); });
+    _stateSeq.InsertCallback(std::max(0.0f, time), [this] {
+        StateMachine(FighterState::Idle);
+        ResetTrigger(FighterAnimations::Idle);
+    });
+}
+
+// ---- input, animator and sound -----------------------------------------------------------
+
+void PlayerFighterGladiatorPresenter::SetInput(bool on) {
+    if (MainApp* main = MainApp::Instance()) main->LockClick(on);
+}
+
 void PlayerFighterGladiatorPresenter::SetTrigger(FighterAnimations animation) {
     if (_playerAnimator != nullptr) _playerAnimator->SetAnimation(Enumerators::NameOf(animation));
+}
+
+void PlayerFighterGladiatorPresenter::ResetTrigger(FighterAnimations animation) {
+    if (_playerAnimator != nullptr) _playerAnimator->ResetTriggerAnimation(Enumerators::NameOf(animation));
 }
 
 void PlayerFighterGladiatorPresenter::PlaySound(SoundName sound) {

@@ -4,7 +4,12 @@
 // spawn (its default pose) and shows it for every arena visit with the duel's health and
 // protection pool. It keeps its FighterState, takes the opponent's blows (a dodge negates a
 // dodgeable blow, the protection pool absorbs blows while it protects itself and passes on
-// what exceeds it) and raises Death when its health is used up.
+// what exceeds it) and raises Death when its health is used up. The arena page's four buttons
+// drive it while it is shown; the page's bars show its health and protection pool.
+//
+// The pending end of an attack, of a protection and of a dodge each live in a sequence that
+// Lose, Win and hiding kill: after a duel no late end puts the fighter back into Idle, turns
+// input on, lands a blow or breaks the shield.
 
 #include <tuple>
 #include <vector>
@@ -17,9 +22,17 @@
 #include "core/common/IPlayerModule.h"
 #include "core/roles/PlayerRoles.h"
 #include "engine/base/Event.h"
+#include "engine/tween/Tween.h"
 
 namespace Managers::Controller {
+class BattleController;
+class CameraController;
+class NPCController;
 class PlayerController;
+} // namespace Managers::Controller
+
+namespace UIElements::Page {
+class InGameArenaPagePresenter;
 }
 
 namespace General {
@@ -57,6 +70,9 @@ public:
     void Win() override;
 
     PlayerFighterGladiatorPresenterView& GetView() const { return View(); }
+    // A pending end of protection or dodge (killed on Lose, Win and hiding).
+    bool IsStateEndPending() const noexcept { return _stateSeq.IsActive(); }
+    bool IsAttackPending() const noexcept { return _attackSeq.IsActive(); }
     float CurrentHP() const noexcept { return _currentHP; }
     float MaxHP() const noexcept { return _maxHP; }
     float CurrentProtection() const noexcept { return _currentProtection; }
@@ -70,16 +86,51 @@ public:
         return nullptr;
     }
 
+    // Requests a state: Protection and Dodge only from Idle (refused silently otherwise);
+    // Damage, Stunned and values outside the enum are ArgumentOutOfRange("state"). `right`
+    // picks the dodge's side.
+    void StateMachine(Enumerators::FighterState state, bool right = false);
+
+    // Seconds before a dodge sets its "Idle" trigger: protection time - 0.5 s, never below 0.
+    static float DodgeIdleDelay(float protectionTime) noexcept;
+    // A bar's fill: current / max, empty when the maximum is 0 or less.
+    static float BarFill(float current, float max) noexcept;
+
 private:
-    // Requests a state; Protection and Dodge only from Idle.
-    void StateMachine(Enumerators::FighterState state);
+    // The four button handlers.
+    void Attack();
+    void Protection();
+    void DodgeRight();
+    void DodgeLeft();
+    void SubscribeButtons(bool subscribe);
+
+    float ProtectionTime() const;
+    void EnterAttack();
+    void EnterProtection();
+    void EnterDodge(bool right);
+    void Blow();
+    void EndProtection();
+    void BreakShield();
+    void DamageEffect();
+    void KillPending();
+    void SetInput(bool on);
+    UIElements::Page::InGameArenaPagePresenter* Page();
+
     void SetTrigger(Enumerators::FighterAnimations animation);
+    void ResetTrigger(Enumerators::FighterAnimations animation);
     void PlaySound(Enumerators::SoundName sound);
 
     std::vector<Managers::Interfaces::IPlayerModule*> _playerModule;
     PlayerAnimatorView* _playerAnimator = nullptr;
     General::PlayerSoundView* _playerSoundView = nullptr;
     Managers::Controller::PlayerController* _playerController = nullptr;
+    Managers::Controller::NPCController* _NPCController = nullptr;
+    Managers::Controller::BattleController* _battleController = nullptr;
+    Managers::Controller::CameraController* _cameraController = nullptr;
+    UIElements::Page::InGameArenaPagePresenter* _inGameArenaPage = nullptr;
+    bool _subscribed = false;
+    engine::tween::Sequence _attackSeq;
+    engine::tween::Sequence _stateSeq;
     glm::vec3 _defaultPos{0.0f};
     glm::quat _defaultRot{1.0f, 0.0f, 0.0f, 0.0f};
     float _maxHP = 0.0f;

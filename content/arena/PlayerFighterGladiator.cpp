@@ -16,6 +16,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Content {
 
@@ -48,8 +50,8 @@ engine::GameObject& BuildPlayerFighterGladiator(engine::World& world, engine::Tr
     engine::GameObject& model = world.CreateGameObject("Body", &root.transform());
     auto& animator = model.AddComponent<engine::Animator>(PlayerFighterAnimatorDefinition());
     model.AddComponent<General::AnimationAction>();
-    PlayerParts::Shape(world, "Torso", model.transform(), engine::PrimitiveType::Capsule, {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f},
-          engine::Color(0.8f, 0.6f, 0.45f));
+    engine::GameObject& torso = PlayerParts::Shape(world, "Torso", model.transform(), engine::PrimitiveType::Capsule,
+                                                   {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f}, engine::Color(0.8f, 0.6f, 0.45f));
 
     engine::GameObject& camPos = world.CreateGameObject("CameraPoint", &root.transform());
     camPos.transform().SetLocalPosition({0.0f, 3.0f, -5.0f});
@@ -65,6 +67,18 @@ engine::GameObject& BuildPlayerFighterGladiator(engine::World& world, engine::Tr
     auto& shields = Models(world, "Shield", shieldArm.transform(), engine::PrimitiveType::Cylinder, {0.6f, 0.03f, 0.6f},
                            engine::Color(0.6f, 0.4f, 0.25f));
 
+    // The fighter's own health bar over its head: full all the time (the duel's health is on
+    // the arena page).
+    engine::GameObject& plate = engine::CreateUIObject(world, "Plate", &root.transform());
+    plate.transform().SetLocalPosition({0.0f, 2.6f, 0.0f});
+    engine::GameObject& bar = engine::CreateUIObject(world, "HPBar", &plate.transform());
+    engine::RectTransform::Of(bar).SetSize({240.0f, 20.0f});
+    auto& hpBar = bar.AddComponent<engine::Image>();
+    hpBar.SetType(engine::ImageType::Filled);
+    hpBar.SetFillMethod(engine::FillMethod::Horizontal);
+    hpBar.SetColor(engine::Color(0.1f, 0.8f, 0.2f));
+    hpBar.SetRaycastTarget(false);
+
     auto sounds = PlayerParts::Sounds(world, root, kSounds, 1.0f);
 
     General::PlayerFighterGladiatorPresenterView::Fields fields;
@@ -73,6 +87,8 @@ engine::GameObject& BuildPlayerFighterGladiator(engine::World& world, engine::Tr
     fields.posDamag = engine::Ref<engine::Transform>(&posDamag.transform());
     fields.swordModel = engine::Ref<General::ModelSelection>(&swords);
     fields.shieldModel = engine::Ref<General::ModelSelection>(&shields);
+    fields.hpBar = engine::Ref<engine::Image>(&hpBar);
+    fields.mesh = engine::Ref<engine::Renderer>(torso.GetComponent<engine::Renderer>());
     root.AddComponent<General::PlayerFighterGladiatorPresenterView>(std::move(fields));
     PlayerParts::AnimatorAndSoundModules(root, animator, std::move(sounds));
     return root;

@@ -24,7 +24,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/FrameSubscription.h"
+#include "core/tools/FrameSubscription.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/services/IController.h"
 #include "engine/base/Ref.h"

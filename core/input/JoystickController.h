@@ -18,7 +18,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/FrameSubscription.h"
+#include "core/tools/FrameSubscription.h"
 #include "core/services/IController.h"
 #include "data/assets/GameData.h"
 #include "engine/base/Event.h"

@@ -117,7 +117,7 @@ std::shared_ptr<General::PoolItem> PoolController::Take(NamePrefabAddressable na
         item = std::move(queue.front());
         queue.pop_front();
     }
-    const Data::PoolObj row = _poolData->GetDataByName(namePrefab);
+    const Data::PoolObj& row = _poolData->GetDataByName(namePrefab);
     const auto left = static_cast<long long>(queue.size());
     if (item && !isWanted(*item))
         throw engine::InvalidCastException("Unable to cast object of type '" + engine::RuntimeTypeName(*item) +

@@ -126,6 +126,7 @@ void GameplayManager::SwitchCompletion(AppState stateTo, bool toArena) {
     npc.SetActionPassant(!toArena);
     npc.SetActionFighter(toArena);
     Main().ActionsFoldingScreen(false, false, 0.0f);
+    if (!toArena) ++_squareCompletions;
 }
 
 engine::task::Task<> GameplayManager::StartGameplay() {

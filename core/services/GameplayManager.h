@@ -45,6 +45,7 @@ public:
     void StopGameplay() override;
     void RefreshGameplay() override;
     void ChangeAppState(Enumerators::AppState stateTo) override;
+    int SquareCompletions() const override { return _squareCompletions; }
     std::vector<Interfaces::IController*> Controllers() const override;
 
 private:
@@ -71,6 +72,7 @@ private:
     Enumerators::AppState _currentState = Enumerators::AppState::Unknown;
     bool _isPause = false;
     bool _endGame = false;
+    int _squareCompletions = 0;
     std::shared_ptr<Data::GameData> _gameData;
 };
 

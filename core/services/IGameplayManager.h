@@ -28,6 +28,10 @@ public:
     virtual void StopGameplay() = 0;
     virtual void RefreshGameplay() = 0;
     virtual void ChangeAppState(Enumerators::AppState stateTo) = 0;
+    // How many switches to the square have completed (square level, page, player and camera
+    // set up, the folding screen opening); 0 before the first. A manager that never shows the
+    // square keeps 0.
+    virtual int SquareCompletions() const { return 0; }
 
     // The controllers in creation order.
     virtual std::vector<IController*> Controllers() const = 0;

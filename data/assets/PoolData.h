@@ -34,12 +34,14 @@ class PoolData : public ConfigurationAsset {
 public:
     std::vector<PoolObj> PoolObjs;
 
-    // The first row of that key, by value; a row with every field empty or zero when none.
-    PoolObj GetDataByName(Enumerators::NamePrefabAddressable namePrefab) const {
+    // The first row of that key; a row with every field empty or zero when none. The row is
+    // the asset's own (a pool's take reads it without copying its strings).
+    const PoolObj& GetDataByName(Enumerators::NamePrefabAddressable namePrefab) const {
         for (const PoolObj& row : PoolObjs) {
             if (row.NamePrefab == namePrefab) return row;
         }
-        return PoolObj{};
+        static const PoolObj none{};
+        return none;
     }
 
     static PoolData FromJson(const engine::JsonValue& json) {

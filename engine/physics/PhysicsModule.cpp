@@ -62,7 +62,16 @@ void Deliver(Collider& self, Collider& other, bool enter) {
 
 } // namespace
 
-PhysicsModule::PhysicsModule(Engine& engine) : EngineModule(engine) {}
+struct PhysicsModule::ContactLists {
+    std::vector<ColliderEntry> entries;
+    std::vector<std::size_t> order;
+    std::vector<std::pair<Key, Contact>> current;
+    std::vector<std::size_t> open;
+    std::vector<Contact> exits;
+    std::vector<Key> enters;
+};
+
+PhysicsModule::PhysicsModule(Engine& engine) : EngineModule(engine), _lists(std::make_unique<ContactLists>()) {}
 
 PhysicsModule::~PhysicsModule() = default;
 
@@ -165,21 +174,25 @@ void PhysicsModule::IntegrateAndResolve(float dt) {
 }
 
 void PhysicsModule::UpdateContacts() {
-    std::vector<ColliderEntry> entries;
-    entries.reserve(_colliders.size());
+    ContactLists& lists = *_lists;
+    std::vector<ColliderEntry>& entries = lists.entries;
+    entries.clear();
     for (const auto& ref : _colliders)
         if (Collider* c = ref.Get(); c && c->isActiveAndEnabled()) entries.push_back({c, c->attachedRigidbody(), c->WorldShape()});
 
     // Sweep along x: only colliders whose bounds overlap on x are tested further.
-    std::vector<std::size_t> order(entries.size());
+    std::vector<std::size_t>& order = lists.order;
+    order.resize(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t l, std::size_t r) {
         const float lx = entries[l].shape.boundsMin.x;
         const float rx = entries[r].shape.boundsMin.x;
         return lx != rx ? lx < rx : entries[l].collider->serial() < entries[r].collider->serial();
     });
-    std::vector<std::pair<Key, Contact>> current;
-    std::vector<std::size_t> open;
+    std::vector<std::pair<Key, Contact>>& current = lists.current;
+    current.clear();
+    std::vector<std::size_t>& open = lists.open;
+    open.clear();
     for (std::size_t i : order) {
         const ColliderEntry& x = entries[i];
         std::erase_if(open, [&](std::size_t j) { return entries[j].shape.boundsMax.x < x.shape.boundsMin.x; });
@@ -198,7 +211,8 @@ void PhysicsModule::UpdateContacts() {
     }
     std::sort(current.begin(), current.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
 
-    std::vector<Contact> exits;
+    std::vector<Contact>& exits = lists.exits;
+    exits.clear();
     for (auto it = _contacts.begin(); it != _contacts.end();) {
         const bool still = std::binary_search(current.begin(), current.end(), *it,
                                               [](const auto& l, const auto& r) { return l.first < r.first; });
@@ -209,7 +223,8 @@ void PhysicsModule::UpdateContacts() {
             it = _contacts.erase(it);
         }
     }
-    std::vector<Key> enters;
+    std::vector<Key>& enters = lists.enters;
+    enters.clear();
     for (auto& [key, contact] : current)
         if (_contacts.emplace(key, contact).second) enters.push_back(key);
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,10 @@ private:
     std::vector<Ref<Collider>> _colliders;
     std::vector<Ref<Rigidbody>> _bodies;
     std::map<Key, Contact> _contacts;
+    // The working lists of a contact update, kept from step to step so that a step
+    // allocates nothing once they have grown to the scene's size.
+    struct ContactLists;
+    std::unique_ptr<ContactLists> _lists;
 };
 
 } // namespace engine

@@ -101,8 +101,21 @@ void World::ApplyActivation(GameObject& object, bool parentActive) {
     object._activeInHierarchy = now;
     Ref<GameObject> alive(object);
 
-    std::vector<Ref<Component>> components;
-    components.reserve(object._components.size());
+    // This call's lists: callbacks and children nest deeper and use lists of their own.
+    if (_activationLists.size() <= _activationDepth) _activationLists.emplace_back();
+    ActivationLists& lists = _activationLists[_activationDepth];
+    struct Nesting {
+        ActivationLists& lists;
+        std::size_t& depth;
+        ~Nesting() {
+            lists.components.clear();
+            lists.children.clear();
+            --depth;
+        }
+    } nesting{lists, ++_activationDepth};
+
+    std::vector<Ref<Component>>& components = lists.components;
+    components.clear();
     for (const auto& c : object._components) components.emplace_back(c.get());
     for (auto& ref : components) {
         if (!alive || object._activeInHierarchy != now) return; // a callback changed it; that call finished the work
@@ -115,8 +128,8 @@ void World::ApplyActivation(GameObject& object, bool parentActive) {
     }
     if (!alive || object._activeInHierarchy != now) return;
 
-    std::vector<Ref<GameObject>> children;
-    children.reserve(object.transform().childCount());
+    std::vector<Ref<GameObject>>& children = lists.children;
+    children.clear();
     for (Transform* t : object.transform().children()) children.emplace_back(t->gameObject());
     for (auto& ref : children) {
         GameObject* child = ref.Get();

@@ -3,6 +3,7 @@
 // stage functions in the frame order; game code creates objects through it.
 
 #include <functional>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,14 @@ private:
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
     std::vector<Ref<GameObject>> _heldActivation;
+    // The lists an activation walks (taken before its callbacks run), one pair per nesting
+    // depth and kept from call to call, so that showing and hiding objects allocates nothing.
+    struct ActivationLists {
+        std::vector<Ref<Component>> components;
+        std::vector<Ref<GameObject>> children;
+    };
+    std::deque<ActivationLists> _activationLists;
+    std::size_t _activationDepth = 0;
     int _batchDepth = 0;
     int _activeScene = 0;
     bool _tearingDown = false;

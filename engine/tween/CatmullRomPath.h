@@ -33,8 +33,18 @@ public:
     const std::vector<glm::vec3>& Points() const noexcept { return _points; }
     int Resolution() const noexcept { return _resolution; }
 
+    // The same curve over storage the caller owns (for short paths that must not allocate):
+    // Measure fills `cumulative`, which holds (points - 1) x resolution + 1 lengths, and
+    // EvaluateOn reads it. At least one point and a resolution >= 1, as for Build.
+    static std::size_t CumulativeSize(std::size_t points, int resolution) noexcept {
+        return points == 0 ? 0 : (points - 1) * static_cast<std::size_t>(resolution) + 1;
+    }
+    static void Measure(std::span<const glm::vec3> points, int resolution, std::span<float> cumulative);
+    static glm::vec3 EvaluateOn(std::span<const glm::vec3> points, int resolution, std::span<const float> cumulative,
+                                float fraction);
+
 private:
-    glm::vec3 SegmentPoint(std::size_t segment, float u) const;
+    static glm::vec3 SegmentPoint(std::span<const glm::vec3> points, std::size_t segment, float u);
 
     std::vector<glm::vec3> _points;
     std::vector<float> _cumulative; // length up to each sample, resolution per segment

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <span>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -188,6 +191,39 @@ private:
     CatmullRomPath _path;
 };
 
+// A short path (up to kSmallPathPoints points with the start, at a resolution up to
+// kSmallPathResolution) kept inside the tween itself: its lengths are measured again on the
+// stack at each step, so a short flight never touches the heap.
+constexpr std::size_t kSmallPathPoints = 4;
+constexpr int kSmallPathResolution = 16;
+
+class SmallPathDriver final : public detail::Driver {
+public:
+    SmallPathDriver(Transform& transform, std::span<const glm::vec3> waypoints, int resolution)
+        : _transform(transform), _count(waypoints.size() + 1), _resolution(resolution) {
+        std::copy(waypoints.begin(), waypoints.end(), _points.begin() + 1);
+    }
+    void Start() override { _points[0] = _transform.position(); }
+    void Apply(float eased) override {
+        std::array<float, (kSmallPathPoints - 1) * kSmallPathResolution + 1> cumulative;
+        const std::span<const glm::vec3> points(_points.data(), _count);
+        const std::span<float> lengths(cumulative.data(), CatmullRomPath::CumulativeSize(_count, _resolution));
+        CatmullRomPath::Measure(points, _resolution, lengths);
+        _transform.SetPosition(CatmullRomPath::EvaluateOn(points, _resolution, lengths, std::clamp(eased, 0.0f, 1.0f)));
+    }
+    void ApplyEnd() override { _transform.SetPosition(_points[_count - 1]); }
+
+private:
+    Transform& _transform;
+    std::array<glm::vec3, kSmallPathPoints> _points{};
+    std::size_t _count;
+    int _resolution;
+};
+
+bool IsSmallPath(std::size_t waypoints, int resolution) {
+    return waypoints + 1 <= kSmallPathPoints && resolution <= kSmallPathResolution;
+}
+
 int Swings(float duration, int vibrato) {
     if (!(duration >= 0.0f) || std::isinf(duration)) throw ArgumentOutOfRangeException("duration", "A time must be zero or positive.");
     if (vibrato < 1) throw ArgumentOutOfRangeException("vibrato", "A shake needs at least one swing per second.");
@@ -238,7 +274,18 @@ Tween ShakeScale(Transform& transform, float duration, float strength, int vibra
 Tween MovePath(Transform& transform, std::vector<glm::vec3> waypoints, float duration, int resolution) {
     if (waypoints.empty()) throw ArgumentException("A path needs at least one waypoint.", "waypoints");
     if (resolution < 1) throw ArgumentOutOfRangeException("resolution");
+    if (IsSmallPath(waypoints.size(), resolution))
+        return Make<SmallPathDriver>(transform, duration, std::span<const glm::vec3>(waypoints), resolution);
     return Make<PathDriver>(transform, duration, std::move(waypoints), resolution);
+}
+
+Tween MovePath(Transform& transform, std::initializer_list<glm::vec3> waypoints, float duration, int resolution) {
+    if (waypoints.size() == 0) throw ArgumentException("A path needs at least one waypoint.", "waypoints");
+    if (resolution < 1) throw ArgumentOutOfRangeException("resolution");
+    if (IsSmallPath(waypoints.size(), resolution))
+        return Make<SmallPathDriver>(transform, duration, std::span<const glm::vec3>(waypoints.begin(), waypoints.size()),
+                                     resolution);
+    return Make<PathDriver>(transform, duration, std::vector<glm::vec3>(waypoints), resolution);
 }
 
 } // namespace engine::tween

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -182,5 +183,9 @@ Tween ShakeScale(Transform& transform, float duration, float strength = 1.0f, in
 // where the transform is at the first pass through each of `waypoints` in order, at constant
 // speed along the curve (before easing). No waypoints: ArgumentException.
 Tween MovePath(Transform& transform, std::vector<glm::vec3> waypoints, float duration, int resolution = 10);
+// The same from a braced list ({middle, end}). Paths of up to three waypoints at a resolution
+// up to 16 (the flights of goods and coins) are kept inside the tween: making and running
+// them allocates nothing.
+Tween MovePath(Transform& transform, std::initializer_list<glm::vec3> waypoints, float duration, int resolution = 10);
 
 } // namespace engine::tween

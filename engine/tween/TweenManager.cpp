@@ -261,8 +261,12 @@ TweenManager::Progress TweenManager::GotoNested(detail::Node& node, float local,
 bool TweenManager::Startup(detail::Node& node, const Scope& scope) {
     node.started = true;
     if (node.kind == detail::NodeKind::Sequence) {
-        std::stable_sort(node.elements.begin(), node.elements.end(),
-                         [](const detail::Element& a, const detail::Element& b) { return a.start < b.start; });
+        // Entries by start time, insertion order among equal times. A sequence holds few
+        // entries, mostly in order already; an insertion sort needs no buffer, where
+        // std::stable_sort would take one from the heap for every sequence that starts.
+        std::vector<detail::Element>& elements = node.elements;
+        for (std::size_t i = 1; i < elements.size(); ++i)
+            for (std::size_t j = i; j > 0 && elements[j].start < elements[j - 1].start; --j) std::swap(elements[j], elements[j - 1]);
         return true;
     }
     if (node.driver == nullptr || !node.TargetAlive()) return true;

@@ -3,7 +3,7 @@
 // component boots the real data manager over the game's assets (whose PoolData is replaced
 // by one pool of `MarkerPoolSize` fighter markers), a UI manager whose only row is the real
 // arena page, and a gameplay manager holding the real pool controller. The first state
-// switch folds the black screen out, so scripted touches reach the page through the real
+// switch (once the pools are full) folds the black screen out, so scripted touches reach the page through the real
 // input and event system.
 
 #include <filesystem>
@@ -40,6 +40,7 @@
 #include "engine/task/Tasks.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
+#include "support/StandInGameplay.h"
 
 namespace arenatest {
 
@@ -88,30 +89,14 @@ private:
     std::shared_ptr<Data::PoolData> _poolData = std::make_shared<Data::PoolData>();
 };
 
-class ArenaGameplay final : public Managers::Interfaces::IGameplayManager {
-public:
-    engine::task::Task<> Init() override {
-        _pool->Init();
-        return engine::task::CompletedTask();
-    }
-    void Dispose() override {}
-    Enumerators::AppState CurrentState() const override { return _state; }
-    bool IsPause() const override { return false; }
-    bool EndGame() const override { return false; }
-    engine::task::Task<> StartGameplay() override { return engine::task::CompletedTask(); }
-    void StopGameplay() override {}
-    void RefreshGameplay() override {}
-    // Records the state and folds the black screen out.
-    void ChangeAppState(Enumerators::AppState stateTo) override {
-        _state = stateTo;
+// The pool controller alone; each state switch folds the black screen out.
+inline std::shared_ptr<testsupport::StandInGameplay> ArenaGameplay() {
+    testsupport::StandInGameplay::ControllerList controllers;
+    controllers.push_back(std::make_unique<Managers::Controller::PoolController>());
+    return std::make_shared<testsupport::StandInGameplay>(std::move(controllers), [](auto&, Enumerators::AppState) {
         if (General::MainApp* app = General::MainApp::Instance()) (void)app->ActionsFoldingScreen(false, false, 0.0f);
-    }
-    std::vector<Managers::Interfaces::IController*> Controllers() const override { return {_pool.get()}; }
-
-private:
-    std::unique_ptr<Managers::Controller::PoolController> _pool = std::make_unique<Managers::Controller::PoolController>();
-    Enumerators::AppState _state = Enumerators::AppState::Unknown;
-};
+    });
+}
 
 class ArenaClient final : public Managers::GameClient {
 public:
@@ -120,7 +105,7 @@ public:
         std::vector<Managers::UIRow> pages{Managers::UIRow::Page<InGameArenaPagePresenter, InGameArenaPagePresenterView>()};
         AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(
             std::move(pages), [] { return General::MainApp::Instance()->Canvas().Get(); }));
-        AddService<Managers::Interfaces::IGameplayManager>(std::make_shared<ArenaGameplay>());
+        AddService<Managers::Interfaces::IGameplayManager>(ArenaGameplay());
     }
 };
 
@@ -138,9 +123,7 @@ protected:
         Content::RegisterMarkerFighter(catalogue);
         Managers::GameClient::Install(std::make_unique<ArenaClient>());
         app = &Content::BuildMainApp(world());
-        ASSERT_TRUE(RunUntil([this] {
-            return Gameplay().CurrentState() == Enumerators::AppState::InGameSquare && Pool().IsInit();
-        }));
+        ASSERT_TRUE(RunUntil([] { return Gameplay().CurrentState() == Enumerators::AppState::InGameSquare; }));
         RunFrames(2);
         view = UI().Canvas()->GetComponentInChildren<InGameArenaPagePresenterView>(true);
         ASSERT_NE(view, nullptr);

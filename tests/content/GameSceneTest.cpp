@@ -107,13 +107,15 @@ TEST_F(GameSceneTest, TheParticlePoolListsEffectsOfEveryType) {
 }
 
 // The game's own services start in order; the pools fill (every pool row names a pooled
-// class) and the level controller makes both levels under "[PoolLevel]". Start-up then stops
-// at the first controller of a later issue that is missing, with its error logged.
-TEST_F(GameSceneTest, StartUpRunsTheGameServicesInOrderAndStopsVisiblyWhenOneCannotFinish) {
-    RunUntil([this] { return !Errors().empty(); });
-    RunFrames(30);
+// class) and the level controller makes both levels under "[PoolLevel]".
+TEST_F(GameSceneTest, StartUpRunsTheGameServicesInOrderAndMakesThePoolsAndBothLevels) {
+    auto* gameplay = dynamic_cast<Managers::GameplayManager*>(&Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>());
+    ASSERT_NE(gameplay, nullptr);
+    RunUntil([&] {
+        auto* level = gameplay->GetController<Managers::Controller::LevelController>();
+        return level != nullptr && level->IsInit();
+    });
     EXPECT_THAT(Errors(), ::testing::Each(::testing::Not(::testing::HasSubstr("No pooled class"))));
-    EXPECT_FALSE(Errors().empty());
 
     auto& data = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>();
     EXPECT_NE(dynamic_cast<Managers::GameDataManager*>(&data), nullptr);
@@ -124,8 +126,6 @@ TEST_F(GameSceneTest, StartUpRunsTheGameServicesInOrderAndStopsVisiblyWhenOneCan
     auto& ui = Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
     EXPECT_NE(dynamic_cast<Managers::UIManager*>(&ui), nullptr);
     EXPECT_EQ(ui.Canvas(), App().Canvas()) << "the UI manager took the entry component's canvas";
-    auto* gameplay = dynamic_cast<Managers::GameplayManager*>(&Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>());
-    ASSERT_NE(gameplay, nullptr);
     auto* pool = gameplay->GetController<Managers::Controller::PoolController>();
     auto* level = gameplay->GetController<Managers::Controller::LevelController>();
     ASSERT_NE(pool, nullptr);

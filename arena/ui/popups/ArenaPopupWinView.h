@@ -22,7 +22,7 @@
 // and removes Yes's listeners. Show(callback) ignores the callback.
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <utility>
 
 #include "arena/ui/popups/PopupSlide.h"
@@ -92,14 +92,12 @@ public:
 
 private:
     engine::task::Task<> Reward();
-    engine::task::Task<> CoinCount();
-    engine::task::Task<> ExperienceCount();
-    engine::task::Task<> LevelUp();
     void ShowExperience();
 
     Fields _fields;
     Managers::Controller::NPCController* _npcController = nullptr;
     Managers::Controller::PlayerController* _playerController = nullptr;
+    std::shared_ptr<Data::GameData> _gameData;
     Data::PlayerUpgrade _playerUpgradeData;
     int _currentXP = 0;
     int _addedCoin = 0;
@@ -108,6 +106,7 @@ private:
     bool _leveledUp = false; // this reward's one level-up has been shown
     bool _rewardDone = false;
     engine::tween::Sequence _slide;
+    engine::task::Task<> _reward;
 };
 
 } // namespace UIElements::Popup

@@ -2,15 +2,17 @@
 // The slide-in shared by the arena's popups: the panel is put on the first of three points
 // (off screen), moved to the second (an overshoot), then to the third (its rest), in world
 // positions and without snapping. The win and lose popups end with a short shake of the
-// panel's position.
+// panel's position. Also the one-press arming of their buttons.
 
 #include <array>
+#include <functional>
 
 #include <glm/glm.hpp>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 
 namespace UIElements::Popup {
 
@@ -36,5 +38,9 @@ inline constexpr float SlideShakeRandomness = 90.0f;
 // point is a NullReferenceException naming `popup`.
 engine::tween::Sequence SlideIn(const char* popup, const engine::Ref<engine::Transform>& media,
                                 const SlidePoints& points, const SlideTimes& times);
+
+// Gives `button` one listener that removes every listener of the button, then runs `action`:
+// the button acts on its first press only, until it is armed again.
+void ArmOnce(engine::Button& button, std::function<void()> action);
 
 } // namespace UIElements::Popup

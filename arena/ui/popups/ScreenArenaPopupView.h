@@ -14,6 +14,7 @@
 //   popup's activity stay.
 // IsActive() is the curtain's own flag, not the activity of its object.
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "core/resources/PrefabInfo.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 
@@ -56,6 +58,8 @@ private:
     // Kills the running move and starts one to point `index` over `duration`.
     void MoveTo(std::size_t index, float duration, std::function<void()> arrived);
     static float FoldingScreenSpeed();
+    engine::Transform& Point(std::size_t index) const;
+    engine::Transform& Panel() const;
 
     Fields _fields;
     bool _isActive = false;

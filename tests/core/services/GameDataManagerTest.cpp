@@ -242,8 +242,9 @@ TEST_F(GameDataManagerTest, WithTheMarkEachRecordComesFromItsFileAndAMissingFile
     EXPECT_EQ(player.record->PlayerBackpackSize, 0) << "a key the file lacks keeps its zero value";
     EXPECT_EQ(npc.record->IdNPC, 5);
     EXPECT_EQ(npc.record->Name, "Saved");
-    EXPECT_THAT(tutorial.record->Steps, ElementsAre(Data::StepTutorial{Enumerators::TutorialStep::PurchaseOfAnAnvil, true},
-                                                    Data::StepTutorial{Enumerators::TutorialStep::ShowStock, false}));
+    ASSERT_EQ(tutorial.record->Steps.size(), 9u) << "the missing steps are added";
+    EXPECT_EQ(tutorial.record->Steps[0], (Data::StepTutorial{Enumerators::TutorialStep::PurchaseOfAnAnvil, true}));
+    EXPECT_EQ(tutorial.record->Steps[1], (Data::StepTutorial{Enumerators::TutorialStep::ShowStock, false}));
     EXPECT_EQ(level.record->GetDataJson(), engine::Serialize(*StartingAsset().levelDataJson));
     EXPECT_THAT(Errors(), IsEmpty());
 }
@@ -326,7 +327,7 @@ TEST_P(OutOfRangeValues, AreLoggedAndTheFileIsKeptAsideForANewRecord) {
                                       path + ".corrupt and the record takes its new-game values"));
     EXPECT_EQ(ReadFile(std::string(GetParam().file) + ".corrupt"), GetParam().text);
     EXPECT_EQ(npc.record->IdNPC, std::string(GetParam().file) == "NPCDataJson" ? 0 : 5);
-    EXPECT_EQ(tutorial.record->Steps.size(), std::string(GetParam().file) == "TutorialDataJson" ? 9u : 2u);
+    EXPECT_EQ(tutorial.record->Steps.size(), 9u) << "a kept-aside file or a short one: nine rows either way";
 }
 
 INSTANTIATE_TEST_SUITE_P(

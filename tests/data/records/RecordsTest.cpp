@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/common/Enumerators.h"
@@ -141,9 +142,13 @@ TEST(RecordJson, LevelRecordWritesBenchesInConstantOrderAndTheStorageRows) {
 
 TEST(RecordJson, TutorialRecordWritesStepsAsNumbers) {
     Data::TutorialDataJson saved;
-    saved.Steps = {{TutorialStep::PurchaseOfAnAnvil, true}, {TutorialStep::GreatLoss, false}};
+    for (const auto step : Enumerators::Values<TutorialStep>()) saved.Steps.push_back({step, step == TutorialStep::PurchaseOfAnAnvil});
+    std::swap(saved.Steps[1], saved.Steps[8]);
     const Data::TutorialData record(Half(saved), Half(Data::TutorialDataScriptable()));
-    EXPECT_EQ(record.GetDataJson(), R"({"Steps":[{"name":0,"completed":true},{"name":8,"completed":false}]})");
+    EXPECT_EQ(record.GetDataJson(), R"({"Steps":[{"name":0,"completed":true},{"name":8,"completed":false},)"
+                                    R"({"name":2,"completed":false},{"name":3,"completed":false},{"name":4,"completed":false},)"
+                                    R"({"name":5,"completed":false},{"name":6,"completed":false},{"name":7,"completed":false},)"
+                                    R"({"name":1,"completed":false}]})");
 }
 
 TEST(RecordJson, SavedTextReadsBackToTheSameValues) {
@@ -265,20 +270,13 @@ TEST(LevelConstructionFile, StorageRowsKeepTheirOrderAndAreTheRecordsOwn) {
     EXPECT_THAT(saved->ReceptacleData[1].idMod, ElementsAre(2, 3));
 }
 
-TEST(TutorialConstruction, StepsAreCopiedInTheSavedOrderWhateverTheirCount) {
-    for (const std::size_t count : {0u, 3u, 12u}) {
-        SCOPED_TRACE(count);
-        auto saved = std::make_shared<Data::TutorialDataJson>();
-        for (std::size_t i = 0; i < count; ++i) {
-            saved->Steps.push_back({static_cast<TutorialStep>(8 - static_cast<int>(i % 9)), i % 2 == 0});
-        }
-        Data::TutorialData record(saved, Half(Data::TutorialDataScriptable()));
-        EXPECT_EQ(record.Steps, saved->Steps);
-        if (count > 0) {
-            record.Steps[0].completed = !record.Steps[0].completed;
-            EXPECT_NE(record.Steps[0].completed, saved->Steps[0].completed) << "the record must not share rows";
-        }
-    }
+TEST(TutorialConstruction, StepsAreCopiedInTheSavedOrder) {
+    auto saved = std::make_shared<Data::TutorialDataJson>();
+    for (int i = 0; i < 9; ++i) saved->Steps.push_back({static_cast<TutorialStep>(8 - i), i % 2 == 0});
+    Data::TutorialData record(saved, Half(Data::TutorialDataScriptable()));
+    EXPECT_EQ(record.Steps, saved->Steps);
+    record.Steps[0].completed = !record.Steps[0].completed;
+    EXPECT_NE(record.Steps[0].completed, saved->Steps[0].completed) << "the record must not share rows";
 }
 
 // ---- values a saved file must not hold ----

@@ -262,6 +262,40 @@ TEST_F(NPCTest, BuyingWithoutARackAndWalkingAwayFromARackAreLogged) {
     EXPECT_EQ(rack.PointsInterestGroups().front()->Count(), freeAtRack);
 }
 
+// A rack emptied by someone else before the customer buys: the customer does not pay for a
+// product that is not there but stands at the empty rack; and a purchase that ends after the
+// customer was sent elsewhere reports nothing, so the customer runs one chain only.
+TEST_F(NPCTest, NoPurchaseAtAnEmptiedRackAndNoReportFromAPurchaseThatWasLeft) {
+    Boot({{"NPCPoolSize", 1}, {"MinimumNumberNPCShop", 1}});
+    NPCPresenter& customer = Customer(0);
+    Detach(customer, NPC());
+    int raised = 0;
+    customer.FinishedState.Add([&raised](NPCPresenter&) { ++raised; });
+    General::NPCInteractiveObject& rack = BuyWorkbench(InteractiveObjectName::WorkbenchSword);
+    StockRack(rack, 1);
+    customer.TakePlaceAndGoRack(rack);
+    ASSERT_TRUE(customer.ThereAreGoodsOnRack());
+    rack.GetProduct()->ReturnToPool(); // the last product goes elsewhere
+    customer.Buy();
+    EXPECT_EQ(customer.CurrentState(), NPCStates::DoNothing);
+    EXPECT_EQ(customer.Animator()->GetAnimator()->calls().back().name, "DidNotBuy");
+    RunSeconds(1.0f);
+    EXPECT_EQ(CoinsOnTable(rack), 0);
+    EXPECT_FALSE(customer.GetView().IsBuying());
+
+    StockRack(rack, 1);
+    customer.Buy(); // during the wait at the rack
+    ASSERT_EQ(customer.CurrentState(), NPCStates::Buy);
+    customer.HeadTowardsTarget(PlaceInterestType::AlleyPosPlace); // sent away mid-purchase
+    ClearLog();
+    RunSeconds(1.0f); // the purchase's coins have left; the walk is still under way
+    EXPECT_EQ(CoinsOnTable(rack), ProductRow(rack).price); // the product taken is paid for
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(customer.CurrentState(), NPCStates::Movement);
+    EXPECT_TRUE(customer.TraceEndOfRoad());
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 // ---- the purchase ----------------------------------------------------------------------------
 
 struct PriceCase {
