@@ -56,9 +56,15 @@ struct UIRow {
     // A popup: the component T of the template of the key.
     template <class T>
     static UIRow Popup(Enumerators::NamePrefabAddressable key) {
+        return Popup<T>(std::string(Enumerators::NameOf(key)));
+    }
+
+    // A popup under a key of its own (tests use this to stand in for a game popup).
+    template <class T>
+    static UIRow Popup(std::string key) {
         UIRow row;
         row.kind = Kind::Popup;
-        row.key = std::string(Enumerators::NameOf(key));
+        row.key = std::move(key);
         row.create = [key = row.key](engine::Ref<engine::Transform> canvas) -> engine::task::Task<UIElementHandle> {
             engine::Ref<T> popup = co_await Tools::ResourceLoader::Instantiate<T>(key, canvas);
             UIElementHandle handle;
