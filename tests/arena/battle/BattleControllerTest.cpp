@@ -87,6 +87,7 @@ TEST_F(DuelTest, ACapOfOneIsReadAsNoCapWithOneErrorLine) {
 }
 
 TEST_F(DuelTest, OneAttackInThreeRaisesTheOpponentsGuardAndOtherActionsNever) {
+    (void)ShownOpponent();
     int guards = 0;
     constexpr int Calls = 3000;
     for (int call = 0; call < Calls; ++call) {

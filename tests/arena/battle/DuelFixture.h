@@ -33,6 +33,7 @@
 #include "engine/resources/ResourceCatalogue.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "square/npc/NPCController.h"
 #include "square/player/PlayerController.h"
@@ -82,6 +83,13 @@ protected:
     static General::NPCFighterPresenter& Opponent() {
         return dynamic_cast<General::NPCFighterPresenter&>(*Npc().Opponent());
     }
+    // The opponent shown and dressed as the NPC controller does on entering the arena (its
+    // body, and with it its animator, is chosen then), for tests that command it directly.
+    static General::NPCFighterPresenter& ShownOpponent() {
+        General::NPCFighterPresenter& opponent = Opponent();
+        opponent.SetActive(true);
+        return opponent;
+    }
     static General::PlayerFighterGladiatorPresenter& Fighter() {
         return *Player().GetPresenter<General::PlayerFighterGladiatorPresenter>();
     }
@@ -90,6 +98,12 @@ protected:
     }
     static Data::BattleData& BattleData() {
         return *Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::BattleData>();
+    }
+
+    // All UI input on (the fighter turns it off while it attacks, protects or dodges).
+    static bool InputOn() {
+        engine::EventSystem* events = engine::EventSystem::current();
+        return events != nullptr && events->isActiveAndEnabled();
     }
 
     // Seconds of game time as frames of the engine's fixed frame rate (rounded up).
@@ -143,6 +157,7 @@ protected:
         ASSERT_TRUE(RunUntil([] { return Gameplay().CurrentState() == AppState::InGameSquare && !Battle().IsBattle(); },
                              600));
         RunFrames(Frames(1.0f));
+        EXPECT_TRUE(InputOn()) << "the player's input is on back on the square";
     }
 
     std::shared_ptr<engine::ScriptedInputSource> input;

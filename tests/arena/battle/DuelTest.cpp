@@ -54,7 +54,8 @@ TEST_F(DuelTest, ThePlayersAttacksBeatTheOpponentAndTheRewardIsPaidThenTheNextOp
     Opponent().Death.Add(onWin);
     for (int press = 0; press < 400 && !won; ++press) {
         Press(ClickArenaState::Attack);
-        RunFrames(Frames(BattleData().CooldownAttack));
+        // Stops on the frame of the death, so the popup's delay counts from there.
+        for (int frame = 0; frame < Frames(BattleData().CooldownAttack) && !won; ++frame) RunFrames(1);
     }
     Opponent().Death.Remove(onWin);
     ASSERT_TRUE(won) << "the player's blows reach the opponent";
@@ -94,14 +95,78 @@ TEST_F(DuelTest, AStrongBlowMetInProtectionStunsTheOpponent) {
     ASSERT_TRUE(RunUntil([] { return Opponent().CurrentState() != FighterState::Stunned; }, Frames(0.4f)));
 }
 
+// Presses Protection against every normal blow until the pool is spent: the shield breaks
+// when that protection ends and the button stays off for the rest of the visit.
+TEST_F(DuelTest, NormalBlowsBlockedUntilThePoolIsSpentBreakTheShieldForTheRestOfTheVisit) {
+    EnterArenaAndConfirm();
+    ASSERT_GT(Fighter().MaxProtection(), 0.0f);
+    auto& protection = Page().GetTouchAction(ClickArenaState::Protection);
+    bool broken = false;
+    for (int frame = 0; frame < Frames(900.0f) && !broken; ++frame) {
+        General::NPCFighterPresenter& opponent = Opponent();
+        if (opponent.CurrentState() == FighterState::Attack && !opponent.SuperKick() &&
+            Fighter().CurrentState() == FighterState::Idle && protection.IsClickTracking())
+            Press(ClickArenaState::Protection);
+        else
+            RunFrames(1);
+        broken = !Fighter().GetView().Parts().handWithShield->activeSelf();
+        if (Fighter().CurrentHP() <= 0.0f) break;
+    }
+    ASSERT_TRUE(broken) << "blocked blows spend the pool";
+    EXPECT_FLOAT_EQ(Fighter().CurrentProtection(), 0.0f);
+    EXPECT_EQ(Fighter().CurrentState(), FighterState::Idle) << "the shield breaks as the protection ends";
+    EXPECT_TRUE(InputOn());
+    EXPECT_FALSE(protection.IsClickTracking());
+    RunFrames(Frames(BattleData().CooldownProtection + 0.2f));
+    Press(ClickArenaState::Protection);
+    EXPECT_NE(Fighter().CurrentState(), FighterState::Protection) << "the button no longer answers";
+    EXPECT_TRUE(Battle().IsBattle()) << "the duel goes on without the shield";
+    Gameplay().ChangeAppState(AppState::InGameSquare);
+    ASSERT_TRUE(RunUntil([] { return Gameplay().CurrentState() == AppState::InGameSquare; }, 600));
+    RunFrames(Frames(1.0f));
+    EXPECT_TRUE(InputOn());
+    EnterArenaAndConfirm();
+    EXPECT_TRUE(Fighter().GetView().Parts().handWithShield->activeSelf()) << "a new shield for the next visit";
+    EXPECT_TRUE(Page().GetTouchAction(ClickArenaState::Protection).IsClickTracking());
+}
+
+// Dodges whenever it can: the strong blows it cannot dodge wear the player down, often while
+// a dodge is on; input is on at the death and stays on, the fighter stays down.
+TEST_F(DuelTest, APlayerBeatenWhileDodgingStaysDownWithInputOn) {
+    EnterArenaAndConfirm();
+    bool lost = false;
+    engine::Delegate<> onLose([&lost] { lost = true; });
+    Player().AddListenerToDeathOfFighter(onLose);
+    auto& dodge = Page().GetTouchAction(ClickArenaState::DodgeLeft);
+    for (int frame = 0; frame < Frames(900.0f) && !lost; ++frame) {
+        if (Fighter().CurrentState() == FighterState::Idle && dodge.IsClickTracking())
+            Press(ClickArenaState::DodgeLeft);
+        else
+            RunFrames(1);
+    }
+    Player().RemoveListenerToDeathOfFighter(onLose);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(Fighter().CurrentState(), FighterState::Lose);
+    EXPECT_TRUE(InputOn());
+    RunFrames(Frames(Player().FightPlayerProtectionTime() + 0.2f));
+    EXPECT_EQ(Fighter().CurrentState(), FighterState::Lose) << "no late end of a dodge gets the fighter up";
+    EXPECT_TRUE(InputOn());
+    EndPopupReturnsToSquare<ArenaPopupLoseView>();
+}
+
 TEST_F(DuelTest, ADuelEndedByLeavingTheArenaLeavesNoDecisionRunning) {
     EnterArenaAndConfirm();
+    Press(ClickArenaState::Protection);
+    ASSERT_EQ(Fighter().CurrentState(), FighterState::Protection);
+    EXPECT_FALSE(InputOn()) << "no button while protecting";
     Gameplay().ChangeAppState(AppState::InGameSquare);
     ASSERT_TRUE(RunUntil([] { return !Battle().IsBattle(); }, 600));
     EXPECT_FALSE(Battle().IsBattleReady());
     const float timer = Battle().TimerBeforeAction();
     RunFrames(Frames(5.0f));
     EXPECT_EQ(Battle().TimerBeforeAction(), timer) << "the decision loop is off the frame event";
+    EXPECT_TRUE(InputOn()) << "leaving in the middle of a protection turns input on";
+    EXPECT_EQ(Fighter().CurrentState(), FighterState::Idle);
     Battle().EndBattle(); // no duel: nothing
     EXPECT_FALSE(Battle().IsBattle());
 }

@@ -65,7 +65,7 @@ TEST_F(DuelTest, TheOpponentsGuardTable) {
         {S::Win, S::StartBattle, true},   {S::Idle, S::Stunned, true},      {S::Attack, S::Stunned, false},
         {S::Protection, S::Stunned, false}, {S::Damage, S::Stunned, false}, {S::StartBattle, S::Stunned, true},
         {S::Win, S::Stunned, true}};
-    NPCFighterPresenter& opponent = Opponent();
+    NPCFighterPresenter& opponent = ShownOpponent();
     for (const GuardCase& c : table) {
         Enter(opponent, c.from);
         ASSERT_EQ(opponent.CurrentState(), c.from);
@@ -82,7 +82,7 @@ TEST_F(DuelTest, TheOpponentsGuardTable) {
 }
 
 TEST_F(DuelTest, FifteenStrongBlowsInAHundredAndAStrongBlowIsFollowedByANormalOne) {
-    NPCFighterPresenter& opponent = Opponent();
+    NPCFighterPresenter& opponent = ShownOpponent();
     const auto& table = opponent.ProbabilityStrongBlow();
     EXPECT_EQ(std::count(table.begin(), table.end(), true), 15);
     int strong = 0;
@@ -111,7 +111,7 @@ TEST_F(DuelTest, TheDamageNumbersText) {
 }
 
 TEST_F(DuelTest, ThePlayersBlowsOnTheOpponent) {
-    NPCFighterPresenter& opponent = Opponent();
+    NPCFighterPresenter& opponent = ShownOpponent();
     // In Idle: health down, Damage, Idle again 0.8 s later.
     Enter(opponent, FighterState::Idle);
     opponent.Damage(12.5f);
@@ -153,7 +153,7 @@ TEST_F(DuelTest, ThePlayersBlowsOnTheOpponent) {
 // An attack cut off by Lose, Win or a stun leaves no blow pending: in the next duel a hit in
 // Idle shows Damage and the opponent is idle again 0.8 s later.
 TEST_F(DuelTest, AnAttackCutOffLeavesNoBlowPendingForTheNextDuel) {
-    NPCFighterPresenter& opponent = Opponent();
+    NPCFighterPresenter& opponent = ShownOpponent();
     for (FighterState cut : {FighterState::Lose, FighterState::Win}) {
         Enter(opponent, FighterState::Attack);
         ASSERT_TRUE(opponent.AttackPending());
@@ -178,7 +178,7 @@ TEST_F(DuelTest, AHitWithNoFreeEffectIsShownWithoutItAndLoggedOnce) {
          effect = pool.GetPoolObj(Enumerators::ParticleType::Red))
         taken.push_back(effect);
     ASSERT_GE(taken.size(), 3u) << "the game's pool holds at least 3 red effects";
-    NPCFighterPresenter& opponent = Opponent();
+    NPCFighterPresenter& opponent = ShownOpponent();
     Enter(opponent, FighterState::Idle);
     ClearLog();
     opponent.Damage(1.0f);
