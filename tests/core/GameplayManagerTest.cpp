@@ -143,7 +143,7 @@ private:
 std::vector<Managers::UIRow> TestUITable() {
     return {Managers::UIRow::Page<ArenaPage, PageView<Managers::Interfaces::IArenaPage, 0>>(),
             Managers::UIRow::Page<SquarePage, PageView<Managers::Interfaces::ISquarePage, 1>>(),
-            Managers::UIRow::Popup<Curtain>(Enumerators::NamePrefabAddressable::FoldingScreenArena)};
+            testsupport::PopupRow<Curtain>("GmCurtain")};
 }
 
 class Client final : public Managers::GameClient {
@@ -167,8 +167,7 @@ protected:
         Content::RegisterAll(engine());
         catalogue.RegisterPrefab("GmArenaPage", testsupport::UIComponentPrefab<PageView<Managers::Interfaces::IArenaPage, 0>>("arena page"));
         catalogue.RegisterPrefab("GmSquarePage", testsupport::UIComponentPrefab<PageView<Managers::Interfaces::ISquarePage, 1>>("square page"));
-        if (!catalogue.Contains("FoldingScreenArena"))
-            catalogue.RegisterPrefab("FoldingScreenArena", testsupport::UIComponentPrefab<Curtain>("curtain"));
+        catalogue.RegisterPrefab("GmCurtain", testsupport::UIComponentPrefab<Curtain>("curtain"));
     }
     void TearDown() override {
         EngineTest::TearDown();
