@@ -25,7 +25,7 @@ inline const engine::Color NoColor{0.65f, 0.2f, 0.15f, 1.0f};
 // Where a sliding panel starts, overshoots and rests (its centre's height from the screen's
 // centre): it drops in from above the screen.
 struct SlideHeights {
-    float start = 1500.0f;
+    float start = 1700.0f;
     float overshoot = -60.0f;
     float rest = 0.0f;
 };
