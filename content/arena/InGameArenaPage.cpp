@@ -58,7 +58,7 @@ engine::Image& Bar(engine::World& world, const std::string& name, engine::Transf
     return fill;
 }
 
-struct ButtonSpec {
+struct ButtonDesc {
     const char* name;
     ClickArenaState type;
     glm::vec2 anchored;
@@ -67,20 +67,20 @@ struct ButtonSpec {
 };
 
 // A button: its image (which catches the touches), its icon and its cooldown timer.
-UIElements::Page::TouchAction& Button(engine::World& world, engine::Transform& parent, const ButtonSpec& spec,
+UIElements::Page::TouchAction& Button(engine::World& world, engine::Transform& parent, const ButtonDesc& desc,
                                       DisplayMembers& display, std::vector<View::TimerType>& timers) {
-    engine::Image& image = display.Add(ImageElement(world, spec.name, parent, {spec.size, spec.size}, spec.anchored,
+    engine::Image& image = display.Add(ImageElement(world, desc.name, parent, {desc.size, desc.size}, desc.anchored,
                                                     engine::Color(0.12f, 0.09f, 0.07f, 0.85f)));
-    display.Add(Backdrop(world, "Icon", image.transform(), {spec.size * 0.55f, spec.size * 0.55f}, {0.0f, 0.0f}, spec.icon));
+    display.Add(Backdrop(world, "Icon", image.transform(), {desc.size * 0.55f, desc.size * 0.55f}, {0.0f, 0.0f}, desc.icon));
 
-    engine::Image& radial = Backdrop(world, "Timer", image.transform(), {spec.size, spec.size}, {0.0f, 0.0f},
+    engine::Image& radial = Backdrop(world, "Timer", image.transform(), {desc.size, desc.size}, {0.0f, 0.0f},
                                      engine::Color(1.0f, 0.95f, 0.8f, 0.35f));
     radial.SetType(engine::ImageType::Filled);
     radial.SetFillMethod(engine::FillMethod::Radial360);
     radial.SetFillOrigin(2);
     radial.SetFillClockwise(false);
     auto& timer = radial.gameObject().AddComponent<General::Timer>(engine::Ref<engine::Image>(&radial), TimerDefaultLength);
-    timers.push_back(View::TimerType{spec.type, engine::Ref<General::Timer>(&timer)});
+    timers.push_back(View::TimerType{desc.type, engine::Ref<General::Timer>(&timer)});
 
     return image.gameObject().AddComponent<UIElements::Page::TouchAction>(
         std::vector<engine::Ref<engine::Image>>{engine::Ref<engine::Image>(&image)});
@@ -107,16 +107,16 @@ engine::GameObject& BuildInGameArenaPage(engine::World& world, engine::Transform
                                 engine::Color(0.25f, 0.5f, 0.9f, 1.0f), display);
 
     engine::Transform& buttons = Element(world, "Buttons", displayObject.transform(), {1080.0f, 420.0f}, {0.0f, -700.0f}).transform();
-    const std::vector<ButtonSpec> specs = {
+    const std::vector<ButtonDesc> specs = {
         {"DodgeLeft", ClickArenaState::DodgeLeft, {-420.0f, -40.0f}, 180.0f, engine::Color(0.4f, 0.85f, 0.45f, 1.0f)},
         {"Protection", ClickArenaState::Protection, {-180.0f, 20.0f}, 260.0f, engine::Color(0.25f, 0.5f, 0.9f, 1.0f)},
         {"Attack", ClickArenaState::Attack, {180.0f, 20.0f}, 260.0f, engine::Color(0.9f, 0.3f, 0.15f, 1.0f)},
         {"DodgeRight", ClickArenaState::DodgeRight, {420.0f, -40.0f}, 180.0f, engine::Color(0.4f, 0.85f, 0.45f, 1.0f)},
     };
     UIElements::Page::ArenaTouchAction::Fields actions;
-    for (const ButtonSpec& spec : specs) {
-        engine::Ref<UIElements::Page::TouchAction> button(&Button(world, buttons, spec, display, fields.timers));
-        switch (spec.type) {
+    for (const ButtonDesc& desc : specs) {
+        engine::Ref<UIElements::Page::TouchAction> button(&Button(world, buttons, desc, display, fields.timers));
+        switch (desc.type) {
         case ClickArenaState::Attack:
             actions.attack = button;
             break;

@@ -54,15 +54,15 @@ General::Timer& CountdownTimer(engine::World& world, engine::GameObject& spot, f
     return holder.AddComponent<General::Timer>(engine::Ref<engine::Image>(&image), length);
 }
 
-General::StorekeeperView& Storage(engine::World& world, engine::Transform& parent, const StorageSpec& spec) {
-    engine::GameObject& root = Place(world, spec.name, parent, spec.position);
-    TriggerBox(root, spec.triggerSize);
+General::StorekeeperView& Storage(engine::World& world, engine::Transform& parent, const StorageDesc& desc) {
+    engine::GameObject& root = Place(world, desc.name, parent, desc.position);
+    TriggerBox(root, desc.triggerSize);
     Shape(world, "Crate", root.transform(), engine::PrimitiveType::Cube, {0.0f, 0.25f, 0.0f}, {1.0f, 0.5f, 1.0f},
           engine::Color(0.45f, 0.3f, 0.15f));
     engine::GameObject& goods = Place(world, "Goods", root.transform(), {0.0f, 0.5f, 0.0f});
     std::vector<engine::Ref<engine::Transform>> slots;
     // Three slots a row, rows side by side, layers of them upwards.
-    for (int i = 0; i < spec.slots; ++i) {
+    for (int i = 0; i < desc.slots; ++i) {
         const int column = i % 3;
         const int row = (i / 3) % 3;
         const int layer = i / 9;
@@ -72,10 +72,10 @@ General::StorekeeperView& Storage(engine::World& world, engine::Transform& paren
         slots.emplace_back(&slot.transform());
     }
     return root.AddComponent<General::StorekeeperView>(
-        spec.id,
-        General::ReceptacleUnidirectional(spec.capacity, engine::Ref<engine::Transform>(&goods.transform()), std::move(slots),
-                                          spec.type, spec.stock),
-        spec.role);
+        desc.id,
+        General::ReceptacleUnidirectional(desc.capacity, engine::Ref<engine::Transform>(&goods.transform()), std::move(slots),
+                                          desc.type, desc.stock),
+        desc.role);
 }
 
 } // namespace Content::Site

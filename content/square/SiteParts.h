@@ -38,7 +38,7 @@ General::Timer& CountdownTimer(engine::World& world, engine::GameObject& spot, f
 
 // A storage point: its object at `position` under `parent`, its trigger box on the same
 // object, `slots` slots in rows on top of a small crate.
-struct StorageSpec {
+struct StorageDesc {
     std::string name;
     std::string id;
     Enumerators::StorekeeperType role = Enumerators::StorekeeperType::Unknown;
@@ -49,6 +49,6 @@ struct StorageSpec {
     glm::vec3 position{0.0f};
     glm::vec3 triggerSize{1.4f, 2.0f, 1.4f};
 };
-General::StorekeeperView& Storage(engine::World& world, engine::Transform& parent, const StorageSpec& spec);
+General::StorekeeperView& Storage(engine::World& world, engine::Transform& parent, const StorageDesc& desc);
 
 } // namespace Content::Site

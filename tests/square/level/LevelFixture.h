@@ -152,7 +152,7 @@ class LevelTest : public testsupport::EngineTest {
 protected:
     // Storage points beyond the test square's own, standalone ones (initialised with
     // Init(0) after the supply).
-    std::vector<Content::Site::StorageSpec> extraStorages;
+    std::vector<Content::Site::StorageDesc> extraStorages;
 
     void TearDown() override {
         TestSpot::failInit = false;
@@ -315,7 +315,7 @@ private:
         General::SquareLevelPresentView::Fields fields;
         fields.noInteractive.emplace_back(&Store(w, root, SupplyId, StorekeeperType::ToGive, ReceptacleObjectType::Material, -1, -1,
                                                  {-6, 0, 0}));
-        for (const auto& spec : extraStorages) fields.noInteractive.emplace_back(&Content::Site::Storage(w, root.transform(), spec));
+        for (const auto& desc : extraStorages) fields.noInteractive.emplace_back(&Content::Site::Storage(w, root.transform(), desc));
         TestSpot& sword = Bench(w, root, InteractiveObjectName::WorkbenchSword, ReceptacleObjectType::Sword, SwordMaterialId,
                                 SwordProductId, {-8, 0, 8});
         TestSpot& shield = Bench(w, root, InteractiveObjectName::WorkbenchShield, ReceptacleObjectType::Shield, ShieldMaterialId,

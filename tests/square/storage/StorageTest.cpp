@@ -201,7 +201,7 @@ TEST_F(StorageTest, SavingAStockAboveTheStoredObjectsWritesZeroForEachMissingOne
 // Restoring storage points from saved rows: the stock is what was actually made.
 struct RestoreCase {
     const char* name;
-    Content::Site::StorageSpec spec;
+    Content::Site::StorageDesc desc;
     const char* idMod;            // the saved row's entries, JSON
     int expectedStock;
     std::vector<int> expectedIds; // model ids of the stored objects, in order
@@ -210,14 +210,14 @@ struct RestoreCase {
 
 class RestoreTest : public LevelTest, public ::testing::WithParamInterface<RestoreCase> {};
 
-Content::Site::StorageSpec Spec(ReceptacleObjectType type, int capacity, int stock) {
+Content::Site::StorageDesc StorageOf(ReceptacleObjectType type, int capacity, int stock) {
     return {"restored", "restored", StorekeeperType::ToTake, type, capacity, stock, 6, {10, 0, 10}};
 }
 
 TEST_P(RestoreTest, TheStockIsTheNumberOfObjectsMadeWithinTheCapacity) {
     const RestoreCase& c = GetParam();
     withModels = true;
-    extraStorages.push_back(c.spec);
+    extraStorages.push_back(c.desc);
     WriteLevelSave(std::string(R"({"BenchData":[],"ReceptacleData":[{"id":"restored","idMod":)") + c.idMod + "}]}");
     Boot();
     General::StorekeeperView& storage = Storage("restored");
@@ -238,15 +238,15 @@ TEST_P(RestoreTest, TheStockIsTheNumberOfObjectsMadeWithinTheCapacity) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, RestoreTest,
     ::testing::Values(
-        RestoreCase{"EmptyRowKeepsTheConfiguredStock", Spec(ReceptacleObjectType::Material, 5, 2), "[]", 2, {}, {}},
-        RestoreCase{"SavedCountIncludesTheStartingStock", Spec(ReceptacleObjectType::Material, 5, 2), "[0,0,0]", 3, {0, 0, 0}, {}},
-        RestoreCase{"UnlimitedSourceStaysUnlimited", Spec(ReceptacleObjectType::Material, -1, -1), "[0,0]", -1, {}, {}},
-        RestoreCase{"MoreEntriesThanCapacity", Spec(ReceptacleObjectType::Material, 3, 0), "[0,0,0,0,0]", 3, {0, 0, 0},
+        RestoreCase{"EmptyRowKeepsTheConfiguredStock", StorageOf(ReceptacleObjectType::Material, 5, 2), "[]", 2, {}, {}},
+        RestoreCase{"SavedCountIncludesTheStartingStock", StorageOf(ReceptacleObjectType::Material, 5, 2), "[0,0,0]", 3, {0, 0, 0}, {}},
+        RestoreCase{"UnlimitedSourceStaysUnlimited", StorageOf(ReceptacleObjectType::Material, -1, -1), "[0,0]", -1, {}, {}},
+        RestoreCase{"MoreEntriesThanCapacity", StorageOf(ReceptacleObjectType::Material, 3, 0), "[0,0,0,0,0]", 3, {0, 0, 0},
                     {"Little storage space"}},
-        RestoreCase{"ProductsKeepTheirModels", Spec(ReceptacleObjectType::Sword, 5, 0), "[2,6,3]", 3, {2, 6, 3}, {}},
-        RestoreCase{"UnknownModelIdIsSkipped", Spec(ReceptacleObjectType::Shield, 5, 0), "[2,99,4]", 2, {2, 4},
+        RestoreCase{"ProductsKeepTheirModels", StorageOf(ReceptacleObjectType::Sword, 5, 0), "[2,6,3]", 3, {2, 6, 3}, {}},
+        RestoreCase{"UnknownModelIdIsSkipped", StorageOf(ReceptacleObjectType::Shield, 5, 0), "[2,99,4]", 2, {2, 4},
                     {"[StorekeeperView] There is no product with the model id 99"}},
-        RestoreCase{"UnlimitedCapacityTakesEverything", Spec(ReceptacleObjectType::Coin, -1, 0), "[0,0,0,0,0,0,0,0]", 8,
+        RestoreCase{"UnlimitedCapacityTakesEverything", StorageOf(ReceptacleObjectType::Coin, -1, 0), "[0,0,0,0,0,0,0,0]", 8,
                     {0, 0, 0, 0, 0, 0, 0, 0}, {}}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
@@ -269,7 +269,7 @@ TEST_F(StorageTest, ADamagedLevelSaveStartsTheLevelFromItsNewGameHalf) {
 // A restore that empties a pool waits for the pool's own top-up, keeps the entries still
 // waiting in what it saves, and never holds start-up.
 TEST_F(StorageTest, ARestoreWhosePoolRunsDryWaitsForTheTopUp) {
-    extraStorages.push_back(Spec(ReceptacleObjectType::Material, 200, 0));
+    extraStorages.push_back(StorageOf(ReceptacleObjectType::Material, 200, 0));
     std::string entries = "[0";
     for (int i = 1; i < 100; ++i) entries += ",0";
     entries += "]";
