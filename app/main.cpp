@@ -28,11 +28,11 @@
 
 #include "content/Content.h"
 #include "content/GameScene.h"
+#include "content/startup/BootScene.h"
+#include "core/app/MainApp.h"
 #include "core/common/Enumerators.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
-#include "core/app/MainApp.h"
-#include "content/startup/BootScene.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
@@ -132,8 +132,9 @@ int Run(const Options& options) {
     auto engine = std::make_unique<engine::Engine>(engineOptions);
 
     std::shared_ptr<engine::InputSource> input =
-        options.replay.empty() ? std::make_shared<engine::RecordedInputSource>(std::vector<engine::InputFrame>{})
-                               : std::shared_ptr<engine::InputSource>(engine::RecordedInputSource::FromFile(options.replay));
+        options.replay.empty()
+            ? std::make_shared<engine::RecordedInputSource>(std::vector<engine::InputFrame>{})
+            : std::shared_ptr<engine::InputSource>(engine::RecordedInputSource::FromFile(options.replay));
     std::shared_ptr<engine::InputRecorder> recorder;
     if (!options.record.empty()) {
         recorder = std::make_shared<engine::InputRecorder>(input);
@@ -175,8 +176,8 @@ int Run(const Options& options) {
         std::cout << "gladiator: start-up did not complete within " << frames << " frames: still loading\n";
     }
     if (startedUp && !log.errors().empty())
-        std::cout << "gladiator: " << log.errors().size() << " error(s) were logged, the first: " << log.errors().front()
-                  << '\n';
+        std::cout << "gladiator: " << log.errors().size()
+                  << " error(s) were logged, the first: " << log.errors().front() << '\n';
 
     if (recorder) recorder->Save(options.record);
     engine.reset();

@@ -47,7 +47,8 @@ inline engine::NavMeshSurface& BuildSquareLevel(engine::World& world) {
     surface.AddFloorRectangle({0, 0, 0}, {2 * kHalfSize, 2 * kHalfSize});
     for (int i = 0; i < kObstacleGrid; ++i)
         for (int j = 0; j < kObstacleGrid; ++j)
-            surface.AddObstacleBox({-45.0f + 10.0f * static_cast<float>(i), 0.5f, -45.0f + 10.0f * static_cast<float>(j)},
+            surface.AddObstacleBox({-45.0f + 10.0f * static_cast<float>(i), 0.5f,
+                                    -45.0f + 10.0f * static_cast<float>(j)},
                                    {2, 1, 2});
     return surface;
 }

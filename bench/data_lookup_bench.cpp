@@ -7,14 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <memory>
+#include <string>
 
+#include "core/services/GameDataManager.h"
 #include "data/assets/BattleData.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ColorNPC.h"
 #include "data/assets/ConfigurationAssetKeys.h"
-#include "core/services/GameDataManager.h"
 #include "data/assets/ProductCharacteristicsData.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Engine.h"
@@ -49,7 +49,8 @@ struct StartedManager {
 
 void BM_FirstAssetOfTheList(benchmark::State& state) {
     StartedManager started;
-    for (auto _ : state) benchmark::DoNotOptimize(started.manager.GetDataScriptable<Data::ProductCharacteristicsData>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(started.manager.GetDataScriptable<Data::ProductCharacteristicsData>());
 }
 BENCHMARK(BM_FirstAssetOfTheList);
 
@@ -61,7 +62,8 @@ BENCHMARK(BM_LastAssetOfTheList);
 
 void BM_TypeWithoutAnAsset(benchmark::State& state) {
     StartedManager started;
-    for (auto _ : state) benchmark::DoNotOptimize(started.manager.GetDataScriptable<Data::CharacteristicDataStanding>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(started.manager.GetDataScriptable<Data::CharacteristicDataStanding>());
 }
 BENCHMARK(BM_TypeWithoutAnAsset);
 

@@ -107,7 +107,8 @@ std::vector<Ticker*> AddTickers(engine::World& world, int count) {
     std::vector<Ticker*> tickers;
     tickers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        tickers.push_back(&world.CreateGameObject("ticker").AddComponent<Ticker>(1.0f + 0.001f * static_cast<float>(i)));
+        tickers.push_back(
+            &world.CreateGameObject("ticker").AddComponent<Ticker>(1.0f + 0.001f * static_cast<float>(i)));
     return tickers;
 }
 
@@ -135,7 +136,12 @@ void BM_StepAgainstBareLoop(benchmark::State& state) {
     state.counters["ratio"] = result.first / result.second;
     state.counters["log_lines"] = static_cast<double>(log.Entries().size());
 }
-BENCHMARK(BM_StepAgainstBareLoop)->ArgName("components")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepAgainstBareLoop)
+    ->ArgName("components")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- allocations of a steady-state frame ------------------------------------------------
 
@@ -146,14 +152,18 @@ task::Task<> DelayLoop() {
 }
 
 glm::vec3 RandomPoint() {
-    return {engine::Random::Range(-50.0f, 50.0f), engine::Random::Range(0.0f, 10.0f), engine::Random::Range(-50.0f, 50.0f)};
+    return {engine::Random::Range(-50.0f, 50.0f), engine::Random::Range(0.0f, 10.0f),
+            engine::Random::Range(-50.0f, 50.0f)};
 }
 
 void Populate(engine::Engine& engine, Scenario scenario) {
     engine::World& world = engine.world();
     switch (scenario) {
-    case Scenario::Empty: break;
-    case Scenario::Components: AddTickers(world, 1000); break;
+    case Scenario::Empty:
+        break;
+    case Scenario::Components:
+        AddTickers(world, 1000);
+        break;
     case Scenario::Tweens:
         for (int i = 0; i < 1000; ++i)
             tween::Move(world.CreateGameObject("mover").transform(), RandomPoint(), engine::Random::Range(0.5f, 2.0f))
@@ -184,7 +194,8 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(made.blocks) / frames;
     state.counters["bytes_per_frame"] = static_cast<double>(made.bytes) / frames;
     state.counters["log_lines"] = static_cast<double>(log.Entries().size());
-    static const char* const names[] = {"empty frame", "1,000 components", "1,000 tweens", "1,000 delays", "500 agents"};
+    static const char* const names[] = {"empty frame", "1,000 components", "1,000 tweens", "1,000 delays",
+                                        "500 agents"};
     state.SetLabel(names[state.range(0)]);
 }
 BENCHMARK(BM_AllocationsPerFrame)->ArgName("scenario")->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
@@ -220,7 +231,8 @@ void BM_WorldPosition(benchmark::State& state) {
     engine::Engine engine;
     const engine::Transform& shallow = BuildChain(engine.world(), 1);
     const engine::Transform& deep = BuildChain(engine.world(), depth);
-    const SideBySideResult result = SideBySide(state, [&] { ReadPositions(deep); }, [&] { ReadPositions(shallow); });
+    const SideBySideResult result = SideBySide(
+        state, [&] { ReadPositions(deep); }, [&] { ReadPositions(shallow); });
     state.counters["ns_per_read"] = result.first / kReadsPerBatch;
     state.counters["depth1_ns_per_read"] = result.second / kReadsPerBatch;
     state.counters["ratio_to_depth1"] = result.first / result.second;
@@ -259,7 +271,8 @@ void BM_WholeChain(benchmark::State& state) {
             benchmark::DoNotOptimize(p);
         }
     state.counters["ns_per_node"] =
-        benchmark::Counter(static_cast<double>(depth), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(depth),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WholeChain)->ArgName("depth")->Arg(16)->Arg(64);
 
@@ -283,7 +296,8 @@ void BM_EventAddRemove(benchmark::State& state) {
     }
     const benchsupport::AllocationCount made = benchsupport::AllocationsSince(before);
     const auto calls = 2.0 * static_cast<double>(state.iterations());
-    state.counters["ns_per_call"] = benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_call"] = static_cast<double>(made.blocks) / calls;
     state.counters["subscribers"] = static_cast<double>(event.Count());
 }

@@ -21,9 +21,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,11 +39,11 @@
 #include "content/Content.h"
 #include "content/GameScene.h"
 #include "core/anim/AnimatorCustom.h"
+#include "core/app/MainApp.h"
+#include "core/pools/PoolController.h"
 #include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
 #include "core/services/IGameplayManager.h"
-#include "core/app/MainApp.h"
-#include "core/pools/PoolController.h"
 #include "data/assets/ProductCharacteristicsData.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -150,7 +150,8 @@ public:
         while (std::fgets(line, sizeof line, pipe) != nullptr) {
             char* end = nullptr;
             const unsigned long long address = std::strtoull(line, &end, 16);
-            if (end == line || end[0] != ' ' || (end[1] != 't' && end[1] != 'T' && end[1] != 'W' && end[1] != 'w')) continue;
+            if (end == line || end[0] != ' ' || (end[1] != 't' && end[1] != 'T' && end[1] != 'W' && end[1] != 'w'))
+                continue;
             std::string name(end + 3);
             if (!name.empty() && name.back() == '\n') name.pop_back();
             _entries.emplace_back(static_cast<std::uintptr_t>(address), std::move(name));
@@ -223,7 +224,8 @@ std::filesystem::path GameAssets() {
 std::filesystem::path TunedAssets(int customers) {
     const std::filesystem::path source = GameAssets();
     const std::filesystem::path copy = TempFolder(("assets" + std::to_string(customers)).c_str());
-    std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(source, copy,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     auto edit = [&copy](const char* file, const std::function<void(engine::JsonValue&)>& change) {
         engine::JsonValue json = engine::JsonValue::parse(std::ifstream(copy / file));
         change(json);
@@ -263,7 +265,8 @@ public:
         engine::ResourceCatalogue::Current().SetAssetRoot(_assets);
         Managers::GameClient::Install(std::make_unique<testsupport::StandInClient>(npctest::NPCGameplay(true)));
         Content::BuildMainApp(_engine->world());
-        for (int frame = 0; frame < 3000 && Gameplay().CurrentState() != AppState::InGameSquare; ++frame) _engine->Run(1);
+        for (int frame = 0; frame < 3000 && Gameplay().CurrentState() != AppState::InGameSquare; ++frame)
+            _engine->Run(1);
         if (Gameplay().CurrentState() != AppState::InGameSquare) {
             std::fprintf(stderr, "the square did not start: %s\n", log.firstError.c_str());
             std::abort();
@@ -291,7 +294,8 @@ public:
         for (std::size_t r = 0; r < _racks.size(); ++r) {
             General::ReceptacleUnidirectional& shelf = _racks[r]->GetRack()->GetReceptacle();
             while (shelf.FreePlace() > 0.0f) {
-                auto product = Pool().GetPoolObj<General::ProductReceptacleObject>(Enumerators::ToPrefabKey(shelf.ReceptacleObjectType));
+                auto product = Pool().GetPoolObj<General::ProductReceptacleObject>(
+                    Enumerators::ToPrefabKey(shelf.ReceptacleObjectType));
                 if (!product) break;
                 product->Activation({_rows[r]});
                 shelf.ToTakeReceptacleObject(1);
@@ -305,7 +309,8 @@ public:
             const int coins = table.InStock;
             table.ToGiveReceptacleObject(coins);
             for (int i = 0; i < coins; ++i)
-                if (auto coin = table.GetReceptacleObject(Enumerators::ReceptacleObjectType::Coin)) coin->ReturnToPool();
+                if (auto coin = table.GetReceptacleObject(Enumerators::ReceptacleObjectType::Coin))
+                    coin->ReturnToPool();
         }
         // The animators keep a record of every call for the tests; it is not the game's cost.
         for (const auto& customer : NPC().Customers()) customer->Animator()->GetAnimator()->ClearCalls();
@@ -323,7 +328,9 @@ public:
     static Managers::Interfaces::IGameplayManager& Gameplay() {
         return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
     }
-    static Managers::Controller::NPCController& NPC() { return *Gameplay().GetController<Managers::Controller::NPCController>(); }
+    static Managers::Controller::NPCController& NPC() {
+        return *Gameplay().GetController<Managers::Controller::NPCController>();
+    }
     static Managers::Controller::LevelController& Level() {
         return *Gameplay().GetController<Managers::Controller::LevelController>();
     }
@@ -373,8 +380,8 @@ void BM_SquareWithCustomers(benchmark::State& state) {
     }
     state.counters["customers"] = customers;
     // Seconds of a frame per customer (printed with its unit prefix, as 2.5u).
-    state.counters["time_per_customer"] = benchmark::Counter(
-        customers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_customer"] =
+        benchmark::Counter(customers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_between_purchases"] =
         quietFrames == 0 ? -1.0 : static_cast<double>(quietAllocations) / static_cast<double>(quietFrames);
     state.counters["frames_between_purchases"] = static_cast<double>(quietFrames);
@@ -422,7 +429,8 @@ int PrintAllocationSites() {
     std::sort(ranked.rbegin(), ranked.rend());
     std::printf("%llu allocations in 1200 frames (%.2f a frame), by site:\n", static_cast<unsigned long long>(total),
                 static_cast<double>(total) / 1200.0);
-    for (std::size_t i = 0; i < ranked.size() && i < 25; ++i) std::printf("%7d  %s\n", ranked[i].first, ranked[i].second.c_str());
+    for (std::size_t i = 0; i < ranked.size() && i < 25; ++i)
+        std::printf("%7d  %s\n", ranked[i].first, ranked[i].second.c_str());
     return 0;
 }
 

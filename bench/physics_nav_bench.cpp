@@ -97,10 +97,7 @@ void BM_FrameByAvoidance(benchmark::State& state) {
     for (auto _ : state) square.engine->Step();
     state.counters["logLines"] = static_cast<double>(square.log->Entries().size());
 }
-BENCHMARK(BM_FrameByAvoidance)
-    ->ArgName("avoidance")
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameByAvoidance)->ArgName("avoidance")->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildNavMesh(benchmark::State& state) {
     engine::ScopedLogCapture log;

@@ -29,12 +29,15 @@ task::Task<> DelayLoop() {
 }
 
 glm::vec3 RandomPoint() {
-    return {engine::Random::Range(-50.0f, 50.0f), engine::Random::Range(0.0f, 10.0f), engine::Random::Range(-50.0f, 50.0f)};
+    return {engine::Random::Range(-50.0f, 50.0f), engine::Random::Range(0.0f, 10.0f),
+            engine::Random::Range(-50.0f, 50.0f)};
 }
 
 // A move that starts the next one when it completes: tweens end and begin every frame.
 void MoveOn(engine::Transform* transform) {
-    tween::Move(*transform, RandomPoint(), engine::Random::Range(0.2f, 1.0f)).OnComplete([transform] { MoveOn(transform); });
+    tween::Move(*transform, RandomPoint(), engine::Random::Range(0.2f, 1.0f)).OnComplete([transform] {
+        MoveOn(transform);
+    });
 }
 
 enum class TweenMode { Endless, Recycled };

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/PoolTemplates.h"
-#include "core/app/MainApp.h"
 #include "content/core/MainCamera.h"
+#include "core/app/MainApp.h"
 #include "engine/media/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

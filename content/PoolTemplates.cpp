@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "core/common/Enumerators.h"
 #include "core/appearance/ModelSelection.h"
+#include "core/common/Enumerators.h"
 #include "engine/media/Material.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderer.h"
@@ -30,13 +30,14 @@ std::string KeyOf(NamePrefabAddressable key) { return std::string(Enumerators::N
 void RegisterShape(engine::ResourceCatalogue& catalogue, NamePrefabAddressable key, engine::PrimitiveType shape,
                    glm::vec3 scale, engine::Color color) {
     auto material = std::make_shared<engine::Material>(KeyOf(key), color);
-    catalogue.RegisterPrefab(KeyOf(key), [key, shape, scale, material](engine::World& world,
-                                                                        engine::Transform* parent) -> engine::GameObject& {
-        engine::GameObject& root = world.CreateGameObject(KeyOf(key), parent);
-        root.transform().SetLocalScale(scale);
-        root.AddComponent<engine::Renderer>(shape, material);
-        return root;
-    });
+    catalogue.RegisterPrefab(KeyOf(key),
+                             [key, shape, scale, material](engine::World& world,
+                                                           engine::Transform* parent) -> engine::GameObject& {
+                                 engine::GameObject& root = world.CreateGameObject(KeyOf(key), parent);
+                                 root.transform().SetLocalScale(scale);
+                                 root.AddComponent<engine::Renderer>(shape, material);
+                                 return root;
+                             });
 }
 
 // One look of a forged product: its model id and the colour of the part that tells it apart
@@ -46,8 +47,9 @@ struct ProductLook {
     engine::Color color;
 };
 constexpr ProductLook kProductLooks[] = {
-    {2, engine::Color(0.45f, 0.45f, 0.5f)}, {3, engine::Color(0.8f, 0.8f, 0.85f)}, {4, engine::Color(0.7f, 0.45f, 0.2f)},
-    {5, engine::Color(0.35f, 0.2f, 0.5f)},  {6, engine::Color(0.95f, 0.8f, 0.2f)},
+    {2, engine::Color(0.45f, 0.45f, 0.5f)}, {3, engine::Color(0.8f, 0.8f, 0.85f)},
+    {4, engine::Color(0.7f, 0.45f, 0.2f)},  {5, engine::Color(0.35f, 0.2f, 0.5f)},
+    {6, engine::Color(0.95f, 0.8f, 0.2f)},
 };
 
 // A sword or shield: the shape of its kind and, beside it, one hidden part per model id,
@@ -125,8 +127,9 @@ General::PoolParticle& BuildParticlePool(engine::World& world, engine::Transform
     std::vector<engine::Ref<General::ParticleItem>> items;
     for (const EffectKind& kind : kEffects) {
         for (int i = 0; i < kind.count; ++i) {
-            engine::GameObject& effect = world.CreateGameObject(
-                "Particle" + std::string(Enumerators::NameOf(kind.type)) + std::to_string(i + 1), &root.transform());
+            engine::GameObject& effect =
+                world.CreateGameObject("Particle" + std::string(Enumerators::NameOf(kind.type)) + std::to_string(i + 1),
+                                       &root.transform());
             auto& system = effect.AddComponent<engine::ParticleSystem>(kind.duration, kind.loop);
             auto& item = effect.AddComponent<General::ParticleItem>();
             item.SetFields({&pool, &system, kind.type});

@@ -2,20 +2,20 @@
 
 #include <typeindex>
 
+#include "core/services/GameDataManager.h"
 #include "data/assets/BattleData.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ColorNPC.h"
 #include "data/assets/EquipmentCharacteristicsData.h"
 #include "data/assets/GameData.h"
-#include "core/services/GameDataManager.h"
 #include "data/assets/GymBalanceData.h"
+#include "data/assets/PoolData.h"
+#include "data/assets/ProductCharacteristicsData.h"
+#include "data/assets/UIData.h"
 #include "data/records/LevelData.h"
 #include "data/records/NPCData.h"
 #include "data/records/PlayerData.h"
-#include "data/assets/PoolData.h"
-#include "data/assets/ProductCharacteristicsData.h"
 #include "data/records/TutorialData.h"
-#include "data/assets/UIData.h"
 #include "engine/base/Errors.h"
 #include "engine/storage/IntPreferences.h"
 #include "engine/storage/Json.h"
@@ -110,8 +110,7 @@ template <class Asset>
 void ReadAsset(const engine::JsonValue& json) {
     try {
         (void)Asset::FromJson(json);
-    } catch (const engine::FormatException&) {
-    }
+    } catch (const engine::FormatException&) {}
 }
 
 template <class... Assets>
@@ -122,8 +121,8 @@ void ReadAssets(const engine::JsonValue& json) {
 } // namespace
 
 JsonReaders::JsonReaders(const std::string& standingAssetFile)
-    : _standing(std::make_unique<Data::CharacteristicDataStanding>(
-          Data::CharacteristicDataStanding::FromJson(engine::ParseJson(engine::File::ReadAllText(standingAssetFile))))) {}
+    : _standing(std::make_unique<Data::CharacteristicDataStanding>(Data::CharacteristicDataStanding::FromJson(
+          engine::ParseJson(engine::File::ReadAllText(standingAssetFile))))) {}
 
 JsonReaders::~JsonReaders() = default;
 

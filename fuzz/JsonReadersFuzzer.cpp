@@ -15,7 +15,8 @@ std::unique_ptr<fuzzing::JsonReaders> readers;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    readers = std::make_unique<fuzzing::JsonReaders>(GLADIATOR_SOURCE_DIR "/content/assets/CharacteristicDataStanding.json");
+    readers =
+        std::make_unique<fuzzing::JsonReaders>(GLADIATOR_SOURCE_DIR "/content/assets/CharacteristicDataStanding.json");
     return 0;
 }
 

@@ -41,7 +41,9 @@ std::vector<Managers::ControllerFactory> Controllers() {
     return {
         [] { return std::make_unique<Managers::Controller::TutorialController>(); },
         [] { return std::make_unique<Managers::Controller::PoolController>(); },
-        [] { return std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory()); },
+        [] {
+            return std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory());
+        },
         [] { return std::make_unique<Managers::Controller::PlayerController>(Arena::PlayerFighterFactory()); },
         [] { return std::make_unique<Managers::Controller::NPCController>(Arena::NPCFighterFactory()); },
         [] { return std::make_unique<Managers::Controller::CameraController>(); },
@@ -58,15 +60,19 @@ std::vector<Managers::ControllerFactory> Controllers() {
 // CharacteristicsFightersPopup.
 std::vector<Managers::UIRow> UIRows() {
     return {
-        Managers::UIRow::Page<UIElements::Page::InGameArenaPagePresenter, UIElements::Page::InGameArenaPagePresenterView>(),
-        Managers::UIRow::Page<UIElements::Page::InGameSquarePagePresenter, UIElements::Page::InGameSquarePagePresenterView>(),
+        Managers::UIRow::Page<UIElements::Page::InGameArenaPagePresenter,
+                              UIElements::Page::InGameArenaPagePresenterView>(),
+        Managers::UIRow::Page<UIElements::Page::InGameSquarePagePresenter,
+                              UIElements::Page::InGameSquarePagePresenterView>(),
         Managers::UIRow::Popup<UIElements::Popup::JoystickPopupView>(Enumerators::NamePrefabAddressable::Stick),
         Managers::UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(
             Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup),
         Managers::UIRow::Popup<UIElements::Popup::ArenaPopupWinView>(Enumerators::NamePrefabAddressable::ArenaPopup),
-        Managers::UIRow::Popup<UIElements::Popup::ArenaPopupLoseView>(Enumerators::NamePrefabAddressable::ArenaPopupLose),
+        Managers::UIRow::Popup<UIElements::Popup::ArenaPopupLoseView>(
+            Enumerators::NamePrefabAddressable::ArenaPopupLose),
         Managers::UIRow::Popup<UIElements::Popup::ColiseumPopupView>(Enumerators::NamePrefabAddressable::ColiseumPopup),
-        Managers::UIRow::Popup<UIElements::Popup::ScreenArenaPopupView>(Enumerators::NamePrefabAddressable::FoldingScreenArena),
+        Managers::UIRow::Popup<UIElements::Popup::ScreenArenaPopupView>(
+            Enumerators::NamePrefabAddressable::FoldingScreenArena),
         Managers::UIRow::Popup<UIElements::Popup::GymPopupView>(Enumerators::NamePrefabAddressable::GymPopup),
         Managers::UIRow::Popup<UIElements::Popup::UpdateAmmunitionPopupView>(
             Enumerators::NamePrefabAddressable::UpdateAmmunitionPopup),
@@ -77,7 +83,9 @@ std::vector<Managers::UIRow> UIRows() {
 }
 
 std::vector<General::PoolItemRegistry::PooledClass> PooledClasses() {
-    return General::PoolItemRegistry::Of<General::PoolItem, General::ParticlesItem, General::QuickMessageItem, General::ReceptacleObject, General::ProductReceptacleObject, General::MarkerFighterItem>();
+    return General::PoolItemRegistry::Of<General::PoolItem, General::ParticlesItem, General::QuickMessageItem,
+                                         General::ReceptacleObject, General::ProductReceptacleObject,
+                                         General::MarkerFighterItem>();
 }
 
 void InstallTables() {

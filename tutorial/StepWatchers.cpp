@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "core/services/GameClient.h"
+#include "core/app/MainApp.h"
 #include "core/roles/GameplayRoles.h"
+#include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"
-#include "core/app/MainApp.h"
 #include "core/tools/TaskManager.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -39,7 +39,8 @@ void StepWatcher::Report(void (TutorialController::*advance)()) {
 
 bool StepWatcher::IsStorage(const engine::Collider& other, StorekeeperType kind, ReceptacleObjectType goods) {
     const StorekeeperView* storekeeper = other.gameObject().GetComponent<StorekeeperView>();
-    return storekeeper != nullptr && storekeeper->StorekeeperType() == kind && storekeeper->GetTypeReceptacle() == goods;
+    return storekeeper != nullptr && storekeeper->StorekeeperType() == kind &&
+           storekeeper->GetTypeReceptacle() == goods;
 }
 
 void PlayerPurchase::Init(TutorialController& tutorialController, WorkbenchPurchaseView& workbenchPurchase) {
@@ -66,7 +67,8 @@ PlayerTakeSwords::PlayerTakeSwords()
 PlayerShowRack::PlayerShowRack()
     : StorageEntryWatcher(StorekeeperType::ToTake, ReceptacleObjectType::Sword, &TutorialController::TakeMoney) {}
 
-void PlayerMachineWork::Init(TutorialController& tutorialController, Managers::Controller::PlayerController& playerController,
+void PlayerMachineWork::Init(TutorialController& tutorialController,
+                             Managers::Controller::PlayerController& playerController,
                              PlayerGladiatorPresenter& playerGladiatorPresenter) {
     _playerController = &playerController;
     _playerGladiatorPresenter = &playerGladiatorPresenter;
@@ -92,7 +94,8 @@ void PlayerTakeMoney::Init(TutorialController& tutorialController, StorekeeperVi
     InitWatcher(tutorialController);
     _storekeeperView = engine::Ref<StorekeeperView>(storekeeperView);
     if (storekeeperView == nullptr) {
-        engine::Debug::LogError("[PlayerTakeMoney] The sword rack has no coin table to watch; any coin table ends the step");
+        engine::Debug::LogError(
+            "[PlayerTakeMoney] The sword rack has no coin table to watch; any coin table ends the step");
         _isCoin = true;
         tutorialController.SetActiveArrow(true);
     }
@@ -153,7 +156,8 @@ void PlayerShowColosseum::Unsubscribe() {
 
 void PlayerShowColosseum::OnDestroy() { Unsubscribe(); }
 
-void PlayerGreatLoss::Init(TutorialController& tutorialController, Managers::Controller::PlayerController& playerController) {
+void PlayerGreatLoss::Init(TutorialController& tutorialController,
+                           Managers::Controller::PlayerController& playerController) {
     _playerController = &playerController;
     _numberHeals = playerController.PlayerAddedHealth();
     InitWatcher(tutorialController);
@@ -163,7 +167,8 @@ void PlayerGreatLoss::FixedUpdate() {
     if (_isInit && _playerController->PlayerAddedHealth() > _numberHeals) Report(&TutorialController::FinishTutorial);
 }
 
-void PlayerEarnMoney::Init(TutorialController& tutorialController, Managers::Controller::PlayerController& playerController) {
+void PlayerEarnMoney::Init(TutorialController& tutorialController,
+                           Managers::Controller::PlayerController& playerController) {
     _playerController = &playerController;
     InitWatcher(tutorialController);
 }

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/app/MainApp.h"
-#include "core/resources/ResourceLoader.h"
-#include "core/tools/TaskManager.h"
 #include "core/camera/CameraController.h"
+#include "core/resources/ResourceLoader.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
+#include "core/tools/TaskManager.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Engine.h"
@@ -40,7 +40,8 @@ Interfaces::IGameplayManager& Gameplay() { return GameClient::Get<Interfaces::IG
 template <class T>
 T& Find() {
     T* controller = Gameplay().GetController<T>();
-    if (controller == nullptr) throw engine::NullReferenceException("There is no controller of type " + engine::FullTypeName<T>());
+    if (controller == nullptr)
+        throw engine::NullReferenceException("There is no controller of type " + engine::FullTypeName<T>());
     return *controller;
 }
 
@@ -134,8 +135,8 @@ void TutorialController::StepCompleted(TutorialStep step) {
             return;
         }
     }
-    engine::Debug::LogWarning("[TutorialController] The tutorial record had no row " + std::string(Enumerators::NameOf(step)) +
-                              "; it is added as completed");
+    engine::Debug::LogWarning("[TutorialController] The tutorial record had no row " +
+                              std::string(Enumerators::NameOf(step)) + "; it is added as completed");
     _tutorialData->Steps.push_back({step, true});
 }
 
@@ -161,7 +162,8 @@ void TutorialController::ActivationStepTutor(TutorialStep step) {
         level.LockLocation(LockLocation::All, true);
         level.ActivationPurchase(InteractiveObjectName::WorkbenchShield, false);
         ActivationArrow(0);
-        AddComponentPlayer<General::PlayerPurchase>().Init(*this, level.GetPurchase(InteractiveObjectName::WorkbenchSword));
+        AddComponentPlayer<General::PlayerPurchase>().Init(*this,
+                                                           level.GetPurchase(InteractiveObjectName::WorkbenchSword));
         return;
     case TutorialStep::ShowStock:
         level.LockLocation(LockLocation::All, true);
@@ -265,7 +267,8 @@ engine::task::Task<> TutorialController::ShowColosseumWhenSquareShown() {
     co_await WaitForSquare();
     std::vector<engine::Ref<engine::Transform>> points;
     for (int number : {1, 2}) {
-        engine::Ref<engine::Transform> point = _levelController->GetPlaceInterest(PlaceInterestType::TutorCamera, number);
+        engine::Ref<engine::Transform> point =
+            _levelController->GetPlaceInterest(PlaceInterestType::TutorCamera, number);
         if (!point) {
             engine::Debug::LogError("[TutorialController] No camera point " + std::to_string(number));
             continue;

@@ -7,11 +7,11 @@
 #include "arena/ui/popups/ArenaPopupWinView.h"
 #include "arena/ui/popups/CharacteristicsFightersPopupView.h"
 #include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"
 #include "core/tools/InternalTools.h"
 #include "core/tools/TaskManager.h"
-#include "core/services/GameDataManager.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -163,25 +163,29 @@ void BattleController::HideBattleControls() {
 void BattleController::WinPlayer() {
     EndBattle();
     HideBattleControls();
-    Tools::InternalTools::ActionDelayed([this] {
-        GameClient::Get<Interfaces::IUIManager>().DrawPopup<UIElements::Popup::ArenaPopupWinView>();
-        Tools::InternalTools::ActionDelayed([this] {
-            NPCController& npc = Npc();
-            const int exp = npc.FightExp();
-            const int money = npc.FightMoney();
-            npc.NextOpponent();
-            Player().AddLevel(exp);
-            Player().AddCoin(money);
-        }, RewardDelay);
-    }, EndPopupDelay);
+    Tools::InternalTools::ActionDelayed(
+        [this] {
+            GameClient::Get<Interfaces::IUIManager>().DrawPopup<UIElements::Popup::ArenaPopupWinView>();
+            Tools::InternalTools::ActionDelayed(
+                [this] {
+                    NPCController& npc = Npc();
+                    const int exp = npc.FightExp();
+                    const int money = npc.FightMoney();
+                    npc.NextOpponent();
+                    Player().AddLevel(exp);
+                    Player().AddCoin(money);
+                },
+                RewardDelay);
+        },
+        EndPopupDelay);
 }
 
 void BattleController::LosePlayer() {
     EndBattle();
     HideBattleControls();
-    Tools::InternalTools::ActionDelayed([] {
-        GameClient::Get<Interfaces::IUIManager>().DrawPopup<UIElements::Popup::ArenaPopupLoseView>();
-    }, EndPopupDelay);
+    Tools::InternalTools::ActionDelayed(
+        [] { GameClient::Get<Interfaces::IUIManager>().DrawPopup<UIElements::Popup::ArenaPopupLoseView>(); },
+        EndPopupDelay);
 }
 
 } // namespace Managers::Controller

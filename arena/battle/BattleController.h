@@ -24,9 +24,9 @@
 #include <memory>
 
 #include "core/common/Enumerators.h"
-#include "core/tools/FrameSubscription.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/services/IController.h"
+#include "core/tools/FrameSubscription.h"
 #include "data/assets/BattleData.h"
 #include "engine/task/Task.h"
 

@@ -6,12 +6,12 @@
 namespace Arena {
 
 namespace {
-engine::task::Task<std::shared_ptr<Managers::Interfaces::IOpponentFighter>> CreateOpponent(
-    engine::Ref<engine::Transform> parent, Managers::Controller::NPCController& controller) {
+engine::task::Task<std::shared_ptr<Managers::Interfaces::IOpponentFighter>>
+CreateOpponent(engine::Ref<engine::Transform> parent, Managers::Controller::NPCController& controller) {
     Tools::ObjectArgs args{&controller};
-    auto fighter = co_await Tools::ResourceLoader::Instantiate<General::NPCFighterPresenter,
-                                                               General::NPCFighterPresenterView>(
-        std::move(parent), {}, std::move(args));
+    auto fighter =
+        co_await Tools::ResourceLoader::Instantiate<General::NPCFighterPresenter, General::NPCFighterPresenterView>(
+            std::move(parent), {}, std::move(args));
     co_return fighter;
 }
 } // namespace

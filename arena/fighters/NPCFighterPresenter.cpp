@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "core/anim/AnimatorCustom.h"
+#include "core/audio/SimpleSoundView.h"
+#include "core/pools/PoolController.h"
 #include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/IGameplayManager.h"
 #include "core/tools/InternalTools.h"
-#include "core/pools/PoolController.h"
-#include "core/audio/SimpleSoundView.h"
-#include "core/services/GameDataManager.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -20,10 +20,12 @@ namespace General {
 using Enumerators::FighterAnimations;
 using Enumerators::FighterState;
 
-NPCFighterPresenter::NPCFighterPresenter(NPCFighterPresenterView& view, Managers::Controller::NPCController* npcController)
+NPCFighterPresenter::NPCFighterPresenter(NPCFighterPresenterView& view,
+                                         Managers::Controller::NPCController* npcController)
     : SimplePresenter(view), _npcController(npcController) {
     _stateSeq = engine::tween::NewSequence();
-    _colorsNpc = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::ColorNPC>();
+    _colorsNpc =
+        Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::ColorNPC>();
     auto& gameplay = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
     _playerController = gameplay.GetController<Managers::Controller::PlayerController>();
     _playerModule = view.gameObject().GetComponents<Managers::Interfaces::INPCModule>();
@@ -117,7 +119,8 @@ void NPCFighterPresenter::StateMachine(FighterState state, float time) {
         break;
     case FighterState::Protection:
         SetTrigger(FighterAnimations::Protection);
-        _stateSeq.InsertCallback(Controller().FightNPCProtectionDuration(), [this] { StateMachine(FighterState::Idle); });
+        _stateSeq.InsertCallback(Controller().FightNPCProtectionDuration(),
+                                 [this] { StateMachine(FighterState::Idle); });
         break;
     case FighterState::Lose:
         DropAttack();
@@ -135,17 +138,20 @@ void NPCFighterPresenter::StateMachine(FighterState state, float time) {
         break;
     case FighterState::StartBattle:
         SetTrigger(FighterAnimations::BattleStart);
-        if (FighterAnimatorModule* animator = _npcAnimator.Get()) animator->SetStartBattleType(engine::Random::Range(0, 2));
+        if (FighterAnimatorModule* animator = _npcAnimator.Get())
+            animator->SetStartBattleType(engine::Random::Range(0, 2));
         break;
     case FighterState::Stunned:
         DropAttack();
         SetTrigger(FighterAnimations::Stunned);
         View().SetStateParticleStun(true);
         PlaySound(Enumerators::SoundName::Stun);
-        Tools::InternalTools::ActionDelayed([this] {
-            StateMachine(FighterState::Idle);
-            View().SetStateParticleStun(false);
-        }, time);
+        Tools::InternalTools::ActionDelayed(
+            [this] {
+                StateMachine(FighterState::Idle);
+                View().SetStateParticleStun(false);
+            },
+            time);
         break;
     case FighterState::Dodge:
         break;

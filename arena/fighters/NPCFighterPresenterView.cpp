@@ -5,8 +5,8 @@
 
 #include "arena/fighters/NPCFighterPresenter.h"
 #include "core/anim/AnimatorCustom.h"
-#include "core/tools/InternalTools.h"
 #include "core/app/MainApp.h"
+#include "core/tools/InternalTools.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -85,9 +85,11 @@ void NPCFighterPresenterView::PlayEffect(Enumerators::ParticleType type) {
     }
     effect->transform().SetPosition(_posDamag->position());
     effect->Play();
-    Tools::InternalTools::ActionDelayed([effect] {
-        if (ParticleItem* item = effect.Get()) item->ReturnToPool();
-    }, EffectTime);
+    Tools::InternalTools::ActionDelayed(
+        [effect] {
+            if (ParticleItem* item = effect.Get()) item->ReturnToPool();
+        },
+        EffectTime);
 }
 
 void NPCFighterPresenterView::DamageEffect() {

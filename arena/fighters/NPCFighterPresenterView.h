@@ -14,10 +14,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/appearance/AvatarSelection.h"
-#include "core/ui/ImageAlpha.h"
 #include "core/pools/PoolParticle.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
+#include "core/resources/PrefabInfo.h"
+#include "core/ui/ImageAlpha.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Transform.h"

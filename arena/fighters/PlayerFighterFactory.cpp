@@ -6,12 +6,13 @@
 namespace Arena {
 
 namespace {
-engine::task::Task<std::shared_ptr<Managers::Interfaces::IPlayerFighter>> CreateFighter(
-    engine::Ref<engine::Transform> parent, Managers::Controller::PlayerController& controller) {
+engine::task::Task<std::shared_ptr<Managers::Interfaces::IPlayerFighter>>
+CreateFighter(engine::Ref<engine::Transform> parent, Managers::Controller::PlayerController& controller) {
     Tools::ObjectArgs args{&controller};
-    auto fighter = co_await Tools::ResourceLoader::Instantiate<General::PlayerFighterGladiatorPresenter,
-                                                               General::PlayerFighterGladiatorPresenterView>(
-        std::move(parent), {}, std::move(args));
+    auto fighter =
+        co_await Tools::ResourceLoader::Instantiate<General::PlayerFighterGladiatorPresenter,
+                                                    General::PlayerFighterGladiatorPresenterView>(std::move(parent), {},
+                                                                                                  std::move(args));
     co_return fighter;
 }
 } // namespace

@@ -1,18 +1,18 @@
 #include "arena/fighters/PlayerFighterGladiatorPresenter.h"
 
-#include "arena/level/ArenaColiseumPresenterView.h"
-#include "core/anim/AnimatorCustom.h"
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
-#include "core/audio/SimpleSoundView.h"
 #include <algorithm>
 #include "arena/battle/BattleController.h"
+#include "arena/level/ArenaColiseumPresenterView.h"
 #include "arena/ui/page/InGameArenaPagePresenter.h"
 #include "arena/ui/page/TouchAction.h"
+#include "core/anim/AnimatorCustom.h"
+#include "core/app/MainApp.h"
+#include "core/audio/SimpleSoundView.h"
+#include "core/camera/CameraController.h"
+#include "core/services/GameClient.h"
+#include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"
 #include "core/tools/InternalTools.h"
-#include "core/app/MainApp.h"
-#include "core/camera/CameraController.h"
 #include "engine/base/Errors.h"
 #include "square/npc/NPCController.h"
 #include "square/player/PlayerController.h"
@@ -33,8 +33,8 @@ constexpr float ShakeTime = 0.4f;
 constexpr float DodgeIdleLead = 0.5f;
 } // namespace
 
-PlayerFighterGladiatorPresenter::PlayerFighterGladiatorPresenter(PlayerFighterGladiatorPresenterView& view,
-                                                                 Managers::Controller::PlayerController* playerController)
+PlayerFighterGladiatorPresenter::PlayerFighterGladiatorPresenter(
+    PlayerFighterGladiatorPresenterView& view, Managers::Controller::PlayerController* playerController)
     : SimplePresenter(view), _playerController(playerController) {
     auto& gameplay = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
     _NPCController = gameplay.GetController<Managers::Controller::NPCController>();
@@ -272,8 +272,7 @@ void PlayerFighterGladiatorPresenter::EnterProtection() {
     SetInput(false);
     SetTrigger(FighterAnimations::Protection);
     _stateSeq.Kill();
-    _stateSeq = Tools::InternalTools::ActionDelayed([this] { EndProtection(); },
-                                                    ProtectionTime());
+    _stateSeq = Tools::InternalTools::ActionDelayed([this] { EndProtection(); }, ProtectionTime());
 }
 
 void PlayerFighterGladiatorPresenter::EndProtection() {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "arena/level/ArenaColiseumPresenterView.h"
+#include "core/app/MainApp.h"
+#include "core/pools/PoolParticle.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/tools/InternalTools.h"
-#include "core/app/MainApp.h"
-#include "core/pools/PoolParticle.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
@@ -50,8 +50,8 @@ void PlayerFighterGladiatorPresenterView::Init() {
     if (engine::Renderer* mesh = _fields.mesh.Get()) {
         // The body gets a material of its own, so its blink tints only this fighter.
         _mainColor = mesh->material().color();
-        _body = AvatarSelection::Avatar(0, engine::Ref<engine::GameObject>(&mesh->gameObject()), _fields.mesh, _mainColor,
-                                        {}, {}, {}, {});
+        _body = AvatarSelection::Avatar(0, engine::Ref<engine::GameObject>(&mesh->gameObject()), _fields.mesh,
+                                        _mainColor, {}, {}, {}, {});
     }
     // The arena's camera anchor rides on the fighter's camera point.
     auto* levels = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
@@ -97,9 +97,11 @@ void PlayerFighterGladiatorPresenterView::PlayEffect(Enumerators::ParticleType t
     }
     if (engine::Transform* point = _fields.posDamag.Get()) effect->transform().SetPosition(point->position());
     effect->Play();
-    Tools::InternalTools::ActionDelayed([effect] {
-        if (ParticleItem* item = effect.Get()) item->ReturnToPool();
-    }, EffectTime);
+    Tools::InternalTools::ActionDelayed(
+        [effect] {
+            if (ParticleItem* item = effect.Get()) item->ReturnToPool();
+        },
+        EffectTime);
 }
 
 void PlayerFighterGladiatorPresenterView::DamageEffect() {

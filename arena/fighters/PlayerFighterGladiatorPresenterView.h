@@ -8,10 +8,10 @@
 #include <string>
 #include <tuple>
 
-#include "core/appearance/ModelSelection.h"
-#include "core/resources/PrefabInfo.h"
-#include "core/presenters/PresenterView.h"
 #include "core/appearance/AvatarSelection.h"
+#include "core/appearance/ModelSelection.h"
+#include "core/presenters/PresenterView.h"
+#include "core/resources/PrefabInfo.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/media/Renderer.h"
@@ -36,13 +36,13 @@ public:
 
     // The editor fields.
     struct Fields {
-        engine::Ref<engine::Transform> camPos;            // where the arena's camera anchor is attached
-        engine::Ref<engine::GameObject> handWithShield;   // the arm that carries the shield
-        engine::Ref<engine::Transform> posDamag;          // where hit and block effects appear
+        engine::Ref<engine::Transform> camPos;          // where the arena's camera anchor is attached
+        engine::Ref<engine::GameObject> handWithShield; // the arm that carries the shield
+        engine::Ref<engine::Transform> posDamag;        // where hit and block effects appear
         engine::Ref<ModelSelection> swordModel;
         engine::Ref<ModelSelection> shieldModel;
-        engine::Ref<engine::Image> hpBar;                 // the fighter's own health bar
-        engine::Ref<engine::Renderer> mesh;               // the body that blinks on a hit
+        engine::Ref<engine::Image> hpBar;   // the fighter's own health bar
+        engine::Ref<engine::Renderer> mesh; // the body that blinks on a hit
     };
 
     PlayerFighterGladiatorPresenterView() = default;

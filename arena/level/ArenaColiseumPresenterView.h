@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "core/resources/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
+#include "core/resources/PrefabInfo.h"
 #include "core/roles/LevelRoles.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Transform.h"
@@ -33,7 +33,8 @@ public:
     static Managers::Interfaces::ArenaLevelFactory Factory();
 };
 
-class ArenaColiseumPresenterView final : public SimplePresenterView<ArenaColiseumPresenter, ArenaColiseumPresenterView> {
+class ArenaColiseumPresenterView final
+    : public SimplePresenterView<ArenaColiseumPresenter, ArenaColiseumPresenterView> {
 public:
     static constexpr Tools::PrefabInfo Prefab{Enumerators::NamePrefabAddressable::ArenaColiseum};
 

@@ -94,8 +94,8 @@ void MarkerFighterItem::Pressed() {
     KillTweens(*icon);
     engine::Ref<engine::Image> target(icon);
     engine::tween::To<float>(
-        icon, [target] { return target->alpha(); }, [target](const float& alpha) { target->SetAlpha(alpha); }, FadedAlpha,
-        PressedTime);
+        icon, [target] { return target->alpha(); }, [target](const float& alpha) { target->SetAlpha(alpha); },
+        FadedAlpha, PressedTime);
     // The rise keeps the marker alive until it has returned itself.
     std::shared_ptr<PoolItem> self = shared_from_this();
     engine::tween::MoveY(icon->transform(), icon->transform().position().y + PressedRise, PressedTime)
@@ -109,8 +109,8 @@ void MarkerFighterItem::Skipped() {
     engine::tween::Kill(*icon);
     engine::Ref<engine::Image> target(icon);
     engine::tween::To<float>(
-        icon, [target] { return target->alpha(); }, [target](const float& alpha) { target->SetAlpha(alpha); }, FadedAlpha,
-        SkippedTime);
+        icon, [target] { return target->alpha(); }, [target](const float& alpha) { target->SetAlpha(alpha); },
+        FadedAlpha, SkippedTime);
 }
 
 void MarkerFighterItem::OnCurrentMeshMarker() {

@@ -19,8 +19,8 @@
 #include <glm/glm.hpp>
 
 #include "core/common/Enumerators.h"
-#include "core/tools/ObjectArgs.h"
 #include "core/pools/PoolItem.h"
+#include "core/tools/ObjectArgs.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/GameObject.h"

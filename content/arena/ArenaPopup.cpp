@@ -7,10 +7,10 @@
 #include "arena/ui/popups/ArenaPopupWinView.h"
 #include "content/arena/ArenaPopupLayout.h"
 #include "content/core/UIRoot.h"
-#include "core/ui/BounceUIElements.h"
-#include "core/common/Enumerators.h"
-#include "core/ui/ImageAlpha.h"
 #include "core/audio/SoundCustom.h"
+#include "core/common/Enumerators.h"
+#include "core/ui/BounceUIElements.h"
+#include "core/ui/ImageAlpha.h"
 #include "engine/media/AudioSource.h"
 
 namespace Content {
@@ -37,9 +37,12 @@ engine::GameObject& BuildArenaPopup(engine::World& world, engine::Transform* par
                                         engine::Color(0.85f, 0.65f, 0.15f, 1.0f));
     badge.SetRaycastTarget(false);
     fields.levelXPText = &Label(world, "LevelXPText", badge.transform(), {150.0f, 150.0f}, {0.0f, 0.0f}, "", 64);
-    fields.bounceLevel = &badge.gameObject().AddComponent<General::BounceUIElements>(
-        engine::Ref<engine::RectTransform>(&engine::RectTransform::Of(badge.gameObject())),
-        std::vector<glm::vec2>(WinBadgeBounceScales.begin(), WinBadgeBounceScales.end()), WinBadgeBounceTime);
+    fields.bounceLevel =
+        &badge.gameObject().AddComponent<General::BounceUIElements>(engine::Ref<engine::RectTransform>(
+                                                                        &engine::RectTransform::Of(badge.gameObject())),
+                                                                    std::vector<glm::vec2>(WinBadgeBounceScales.begin(),
+                                                                                           WinBadgeBounceScales.end()),
+                                                                    WinBadgeBounceTime);
 
     Label(world, "XPCaption", panel, {300.0f, 70.0f}, {110.0f, 140.0f}, "Experience", 40);
     fields.currentXPText = &Label(world, "CurrentXPText", panel, {160.0f, 90.0f}, {20.0f, 50.0f}, "", 60);
@@ -51,15 +54,18 @@ engine::GameObject& BuildArenaPopup(engine::World& world, engine::Transform* par
     engine::Image& yes = ImageElement(world, "ButtonYes", bottom, {320.0f, 130.0f}, {0.0f, 0.0f}, ArenaUI::YesColor);
     engine::Text& caption = Label(world, "Caption", yes.transform(), {300.0f, 110.0f}, {0.0f, 0.0f}, "Yes", 52);
     fields.buttonYes = &yes.gameObject().AddComponent<engine::Button>();
-    fields.imageAlphaBottom = &bottom.gameObject().AddComponent<General::ImageAlpha>(
-        std::vector<engine::Ref<engine::Image>>{&yes}, std::vector<engine::Ref<engine::Text>>{&caption}, WinBottomFadeTime);
+    fields.imageAlphaBottom =
+        &bottom.gameObject().AddComponent<General::ImageAlpha>(std::vector<engine::Ref<engine::Image>>{&yes},
+                                                               std::vector<engine::Ref<engine::Text>>{&caption},
+                                                               WinBottomFadeTime);
 
     engine::GameObject& sound = world.CreateGameObject("CoinSound", &root.transform());
-    auto& source = sound.AddComponent<engine::AudioSource>(std::string(Enumerators::NameOf(Enumerators::SoundName::Coin)),
-                                                          WinCoinClipLength);
-    fields.soundCustom = &sound.AddComponent<General::SoundCustom>(Enumerators::SoundType::Unknown,
-                                                                   Enumerators::SoundName::Coin,
-                                                                   engine::Ref<engine::AudioSource>(&source));
+    auto& source =
+        sound.AddComponent<engine::AudioSource>(std::string(Enumerators::NameOf(Enumerators::SoundName::Coin)),
+                                                WinCoinClipLength);
+    fields.soundCustom =
+        &sound.AddComponent<General::SoundCustom>(Enumerators::SoundType::Unknown, Enumerators::SoundName::Coin,
+                                                  engine::Ref<engine::AudioSource>(&source));
 
     root.AddComponent<UIElements::Popup::ArenaPopupWinView>(std::move(fields));
     return root;

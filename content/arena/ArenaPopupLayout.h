@@ -31,7 +31,8 @@ struct SlideHeights {
 };
 
 // The three points of the slide, children of `root`, in slide order.
-inline UIElements::Popup::SlidePoints Points(engine::World& world, engine::Transform& root, const SlideHeights& heights) {
+inline UIElements::Popup::SlidePoints Points(engine::World& world, engine::Transform& root,
+                                             const SlideHeights& heights) {
     return {&SquareUI::Element(world, "PointStart", root, {10.0f, 10.0f}, {0.0f, heights.start}).transform(),
             &SquareUI::Element(world, "PointOvershoot", root, {10.0f, 10.0f}, {0.0f, heights.overshoot}).transform(),
             &SquareUI::Element(world, "PointRest", root, {10.0f, 10.0f}, {0.0f, heights.rest}).transform()};

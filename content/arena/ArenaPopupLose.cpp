@@ -24,7 +24,8 @@ engine::GameObject& BuildArenaPopupLose(engine::World& world, engine::Transform*
 }
 
 void RegisterArenaPopupLose(engine::ResourceCatalogue& catalogue) {
-    catalogue.RegisterPrefab(std::string(UIElements::Popup::ArenaPopupLoseView::Prefab.Location()), &BuildArenaPopupLose);
+    catalogue.RegisterPrefab(std::string(UIElements::Popup::ArenaPopupLoseView::Prefab.Location()),
+                             &BuildArenaPopupLose);
 }
 
 } // namespace Content

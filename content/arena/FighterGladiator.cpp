@@ -11,11 +11,11 @@
 #include "content/AnimatorDefinitions.h"
 #include "core/anim/AnimatorCustom.h"
 #include "core/appearance/AvatarSelection.h"
-#include "core/common/Enumerators.h"
-#include "core/ui/ImageAlpha.h"
 #include "core/appearance/ModelSelection.h"
 #include "core/audio/SimpleSoundView.h"
 #include "core/audio/SoundCustom.h"
+#include "core/common/Enumerators.h"
+#include "core/ui/ImageAlpha.h"
 #include "engine/anim/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Material.h"
@@ -69,8 +69,8 @@ General::AvatarSelection::Avatar Body(engine::World& world, engine::Transform& p
                                       std::vector<engine::Ref<General::FighterAnimator>>& animators) {
     engine::GameObject& body = world.CreateGameObject("Body" + std::to_string(id), &parent);
     auto& animator = body.AddComponent<engine::Animator>(FighterAnimatorDefinition());
-    animators.emplace_back(&body.AddComponent<General::FighterAnimator>(
-        engine::Ref<engine::Animator>(&animator), Enumerators::AnimatorUserType::Unknown, id));
+    animators.emplace_back(&body.AddComponent<General::FighterAnimator>(engine::Ref<engine::Animator>(&animator),
+                                                                        Enumerators::AnimatorUserType::Unknown, id));
     engine::GameObject& torso = world.CreateGameObject("Torso", &body.transform());
     torso.transform().SetLocalPosition({0.0f, 0.9f, 0.0f});
     torso.transform().SetLocalScale(glm::vec3(0.7f + 0.05f * static_cast<float>(id), 0.9f, 0.7f));
@@ -105,8 +105,9 @@ engine::GameObject& BuildFighterGladiator(engine::World& world, engine::Transfor
         const std::string clip(Enumerators::NameOf(name));
         engine::GameObject& holder = world.CreateGameObject(clip, &sounds.transform());
         auto& source = holder.AddComponent<engine::AudioSource>(clip, 1.0f);
-        soundCustoms.emplace_back(&holder.AddComponent<General::SoundCustom>(Enumerators::SoundType::Unknown, name,
-                                                                             engine::Ref<engine::AudioSource>(&source)));
+        soundCustoms.emplace_back(
+            &holder.AddComponent<General::SoundCustom>(Enumerators::SoundType::Unknown, name,
+                                                       engine::Ref<engine::AudioSource>(&source)));
     }
     root.AddComponent<General::NpcSoundView>(std::move(soundCustoms));
 
@@ -123,8 +124,9 @@ engine::GameObject& BuildFighterGladiator(engine::World& world, engine::Transfor
     hpBar.SetFillMethod(engine::FillMethod::Horizontal);
     hpBar.SetColor(engine::Color(0.8f, 0.1f, 0.1f));
     hpBar.SetRaycastTarget(false);
-    auto& imageAlpha = plate.AddComponent<General::ImageAlpha>(std::vector<engine::Ref<engine::Image>>{&hpBar},
-                                                               std::vector<engine::Ref<engine::Text>>{&nameLabel}, 0.3f);
+    auto& imageAlpha =
+        plate.AddComponent<General::ImageAlpha>(std::vector<engine::Ref<engine::Image>>{&hpBar},
+                                                std::vector<engine::Ref<engine::Text>>{&nameLabel}, 0.3f);
 
     engine::GameObject& message = world.CreateGameObject("MessagePoint", &root.transform());
     message.transform().SetLocalPosition({0.0f, 2.3f, 0.3f});

@@ -14,7 +14,8 @@ engine::GameObject& BuildFoldingScreenArena(engine::World& world, engine::Transf
     engine::GameObject& root = FullScreenRoot(world, "FoldingScreenArena", parent);
     UIElements::Popup::ScreenArenaPopupView::Fields fields;
     fields.points = {&SquareUI::Element(world, "PointClosed", root.transform(), {10.0f, 10.0f}, {0.0f, 0.0f}),
-                     &SquareUI::Element(world, "PointOpen", root.transform(), {10.0f, 10.0f}, {0.0f, CurtainOpenY * 2.0f})};
+                     &SquareUI::Element(world, "PointOpen", root.transform(), {10.0f, 10.0f},
+                                        {0.0f, CurtainOpenY * 2.0f})};
     // The panel has the root's size, and it is built open.
     engine::Image& curtain = SquareUI::ImageElement(world, "Curtain", root.transform(), {0.0f, 0.0f}, {0.0f, 0.0f},
                                                     engine::Color(0.35f, 0.05f, 0.05f, 1.0f));

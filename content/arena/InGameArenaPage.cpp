@@ -71,7 +71,8 @@ UIElements::Page::TouchAction& Button(engine::World& world, engine::Transform& p
                                       DisplayMembers& display, std::vector<View::TimerType>& timers) {
     engine::Image& image = display.Add(ImageElement(world, desc.name, parent, {desc.size, desc.size}, desc.anchored,
                                                     engine::Color(0.12f, 0.09f, 0.07f, 0.85f)));
-    display.Add(Backdrop(world, "Icon", image.transform(), {desc.size * 0.55f, desc.size * 0.55f}, {0.0f, 0.0f}, desc.icon));
+    display.Add(
+        Backdrop(world, "Icon", image.transform(), {desc.size * 0.55f, desc.size * 0.55f}, {0.0f, 0.0f}, desc.icon));
 
     engine::Image& radial = Backdrop(world, "Timer", image.transform(), {desc.size, desc.size}, {0.0f, 0.0f},
                                      engine::Color(1.0f, 0.95f, 0.8f, 0.35f));
@@ -79,7 +80,8 @@ UIElements::Page::TouchAction& Button(engine::World& world, engine::Transform& p
     radial.SetFillMethod(engine::FillMethod::Radial360);
     radial.SetFillOrigin(2);
     radial.SetFillClockwise(false);
-    auto& timer = radial.gameObject().AddComponent<General::Timer>(engine::Ref<engine::Image>(&radial), TimerDefaultLength);
+    auto& timer =
+        radial.gameObject().AddComponent<General::Timer>(engine::Ref<engine::Image>(&radial), TimerDefaultLength);
     timers.push_back(View::TimerType{desc.type, engine::Ref<General::Timer>(&timer)});
 
     return image.gameObject().AddComponent<UIElements::Page::TouchAction>(
@@ -101,12 +103,13 @@ engine::GameObject& BuildInGameArenaPage(engine::World& world, engine::Transform
 
     engine::GameObject& displayObject = FullScreenRoot(world, "Display", &root.transform());
     DisplayMembers display;
-    fields.hpBar = &Bar(world, "HPBar", displayObject.transform(), {-270.0f, 860.0f}, engine::Color(0.85f, 0.15f, 0.12f, 1.0f),
-                        display);
+    fields.hpBar = &Bar(world, "HPBar", displayObject.transform(), {-270.0f, 860.0f},
+                        engine::Color(0.85f, 0.15f, 0.12f, 1.0f), display);
     fields.protectionBar = &Bar(world, "ProtectionBar", displayObject.transform(), {-270.0f, 800.0f},
                                 engine::Color(0.25f, 0.5f, 0.9f, 1.0f), display);
 
-    engine::Transform& buttons = Element(world, "Buttons", displayObject.transform(), {1080.0f, 420.0f}, {0.0f, -700.0f}).transform();
+    engine::Transform& buttons =
+        Element(world, "Buttons", displayObject.transform(), {1080.0f, 420.0f}, {0.0f, -700.0f}).transform();
     const std::vector<ButtonDesc> specs = {
         {"DodgeLeft", ClickArenaState::DodgeLeft, {-420.0f, -40.0f}, 180.0f, engine::Color(0.4f, 0.85f, 0.45f, 1.0f)},
         {"Protection", ClickArenaState::Protection, {-180.0f, 20.0f}, 260.0f, engine::Color(0.25f, 0.5f, 0.9f, 1.0f)},
@@ -132,9 +135,9 @@ engine::GameObject& BuildInGameArenaPage(engine::World& world, engine::Transform
         }
     }
     fields.arenaTouchAction = &buttons.gameObject().AddComponent<UIElements::Page::ArenaTouchAction>(actions);
-    fields.imageAlpha = &displayObject.AddComponent<General::ImageAlpha>(std::move(display.images),
-                                                                         std::vector<engine::Ref<engine::Text>>{},
-                                                                         DisplayFadeTime);
+    fields.imageAlpha =
+        &displayObject.AddComponent<General::ImageAlpha>(std::move(display.images),
+                                                         std::vector<engine::Ref<engine::Text>>{}, DisplayFadeTime);
     root.AddComponent<View>(std::move(fields));
     return root;
 }

@@ -18,7 +18,8 @@ engine::GameObject& BuildMarkerFighter(engine::World& world, engine::Transform* 
     engine::RectTransform::Of(root).SetSize({120.0f, 120.0f});
     for (const auto& [name, color] : {std::pair{"Attack", engine::Color(0.9f, 0.25f, 0.15f, 1.0f)},
                                       std::pair{"Protection", engine::Color(0.25f, 0.5f, 0.9f, 1.0f)}}) {
-        engine::Image& icon = SquareUI::ImageElement(world, name, root.transform(), {90.0f, 90.0f}, {0.0f, MarkerIconHeight}, color);
+        engine::Image& icon =
+            SquareUI::ImageElement(world, name, root.transform(), {90.0f, 90.0f}, {0.0f, MarkerIconHeight}, color);
         icon.SetRaycastTarget(false);
     }
     return root;

@@ -11,8 +11,8 @@
 #include "content/AnimatorDefinitions.h"
 #include "content/PlayerParts.h"
 #include "core/anim/AnimationAction.h"
-#include "core/common/Enumerators.h"
 #include "core/appearance/ModelSelection.h"
+#include "core/common/Enumerators.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -35,8 +35,9 @@ General::ModelSelection& Models(engine::World& world, const std::string& name, e
     engine::GameObject& holder = world.CreateGameObject(name, &parent);
     std::vector<General::Model> models;
     for (int id : kModelIds) {
-        engine::GameObject& model = PlayerParts::Shape(world, name + std::to_string(id), holder.transform(), shape, glm::vec3(0.0f),
-                                          scale * (1.0f + 0.05f * static_cast<float>(id)), color);
+        engine::GameObject& model =
+            PlayerParts::Shape(world, name + std::to_string(id), holder.transform(), shape, glm::vec3(0.0f),
+                               scale * (1.0f + 0.05f * static_cast<float>(id)), color);
         model.SetActive(false);
         models.emplace_back(id, engine::Ref<engine::GameObject>(&model));
     }
@@ -50,8 +51,9 @@ engine::GameObject& BuildPlayerFighterGladiator(engine::World& world, engine::Tr
     engine::GameObject& model = world.CreateGameObject("Body", &root.transform());
     auto& animator = model.AddComponent<engine::Animator>(PlayerFighterAnimatorDefinition());
     model.AddComponent<General::AnimationAction>();
-    engine::GameObject& torso = PlayerParts::Shape(world, "Torso", model.transform(), engine::PrimitiveType::Capsule,
-                                                   {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f}, engine::Color(0.8f, 0.6f, 0.45f));
+    engine::GameObject& torso =
+        PlayerParts::Shape(world, "Torso", model.transform(), engine::PrimitiveType::Capsule, {0.0f, 0.9f, 0.0f},
+                           {0.7f, 0.9f, 0.7f}, engine::Color(0.8f, 0.6f, 0.45f));
 
     engine::GameObject& camPos = world.CreateGameObject("CameraPoint", &root.transform());
     camPos.transform().SetLocalPosition({0.0f, 3.0f, -5.0f});
@@ -95,7 +97,8 @@ engine::GameObject& BuildPlayerFighterGladiator(engine::World& world, engine::Tr
 }
 
 void RegisterPlayerFighterGladiator(engine::ResourceCatalogue& catalogue) {
-    catalogue.RegisterPrefab(std::string(Enumerators::NameOf(Enumerators::NamePrefabAddressable::PlayerFighterGladiator)),
+    catalogue.RegisterPrefab(std::string(
+                                 Enumerators::NameOf(Enumerators::NamePrefabAddressable::PlayerFighterGladiator)),
                              &BuildPlayerFighterGladiator);
 }
 

@@ -8,8 +8,8 @@
 #include "core/ui/Timer.h"
 #include "engine/anim/Animator.h"
 #include "engine/media/ParticleSystem.h"
-#include "square/production/BenchAnimatorCustom.h"
 #include "square/gym/TrainingApparatus.h"
+#include "square/production/BenchAnimatorCustom.h"
 #include "square/spots/InteractiveObject.h"
 
 namespace Content {
@@ -62,8 +62,9 @@ General::InteractiveObject& AddApparatusComponents(engine::World& world, const A
     LoosePart(world, site, fields.disabledDevices);
     // The device swings under the blows (or the lifts) while the player trains.
     auto& animator = site.model->AddComponent<engine::Animator>(BenchAnimatorDefinition());
-    fields.animatorCustom = engine::Ref<General::BenchAnimatorCustom>(&site.model->AddComponent<General::BenchAnimatorCustom>(
-        engine::Ref<engine::Animator>(&animator), Enumerators::AnimatorUserType::Unknown));
+    fields.animatorCustom = engine::Ref<General::BenchAnimatorCustom>(
+        &site.model->AddComponent<General::BenchAnimatorCustom>(engine::Ref<engine::Animator>(&animator),
+                                                                Enumerators::AnimatorUserType::Unknown));
     engine::GameObject& sweat = Site::Place(world, "WorkParticles", site.root->transform(), {0.0f, 1.6f, -0.8f});
     fields.particleWork = engine::Ref<engine::ParticleSystem>(&sweat.AddComponent<engine::ParticleSystem>(1.0f, true));
     return site.root->AddComponent<General::TrainingApparatus>(

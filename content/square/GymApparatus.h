@@ -23,10 +23,10 @@ namespace Content {
 
 struct ApparatusSite {
     Enumerators::InteractiveObjectName name = Enumerators::InteractiveObjectName::Unknown;
-    engine::GameObject* root = nullptr;   // the spot's object, trigger volume on it
+    engine::GameObject* root = nullptr; // the spot's object, trigger volume on it
     engine::Transform* workplace = nullptr;
     engine::Image* zoneImage = nullptr;
-    engine::GameObject* model = nullptr;  // the device
+    engine::GameObject* model = nullptr; // the device
 };
 
 inline constexpr glm::vec3 ApparatusZoneOffset{0.0f, 0.0f, -1.5f};

@@ -49,14 +49,14 @@ engine::GameObject& BuildGymPopup(engine::World& world, engine::Transform* paren
     fields.currentBonus = &Label(world, "CurrentBonus", panel, {240.0f, 100.0f}, {-40.0f, 70.0f}, "0", 56);
     fields.addedBonus = &Label(world, "AddedBonus", panel, {240.0f, 100.0f}, {220.0f, 70.0f}, "+0", 56);
 
-    engine::Button& yes = ButtonElement(world, "ButtonYes", panel, {-210.0f, -230.0f},
-                                        engine::Color(0.2f, 0.6f, 0.25f, 1.0f));
+    engine::Button& yes =
+        ButtonElement(world, "ButtonYes", panel, {-210.0f, -230.0f}, engine::Color(0.2f, 0.6f, 0.25f, 1.0f));
     engine::Transform& yesArea = yes.transform();
     engine::GameObject& info = Element(world, "InfoBottomYes", yesArea, {360.0f, 150.0f}, {0.0f, 0.0f}).gameObject();
     Label(world, "Caption", info.transform(), {360.0f, 70.0f}, {0.0f, 35.0f}, "Train", 44);
     fields.cost = &Label(world, "Cost", info.transform(), {360.0f, 70.0f}, {0.0f, -35.0f}, "0", 40);
-    engine::Image& lock = ImageElement(world, "Lock", yesArea, {90.0f, 90.0f}, {150.0f, 60.0f},
-                                       engine::Color(0.35f, 0.35f, 0.35f, 1.0f));
+    engine::Image& lock =
+        ImageElement(world, "Lock", yesArea, {90.0f, 90.0f}, {150.0f, 60.0f}, engine::Color(0.35f, 0.35f, 0.35f, 1.0f));
     lock.SetRaycastTarget(false);
     engine::GameObject& levelMessage =
         Element(world, "LockLevelMessage", yesArea, {360.0f, 150.0f}, {0.0f, 0.0f}).gameObject();
@@ -67,8 +67,8 @@ engine::GameObject& BuildGymPopup(engine::World& world, engine::Transform* paren
     fields.lockLevelMessage = &levelMessage;
     fields.infoBottomYes = &info;
 
-    engine::Button& no = ButtonElement(world, "ButtonNo", panel, {210.0f, -230.0f},
-                                       engine::Color(0.6f, 0.2f, 0.15f, 1.0f));
+    engine::Button& no =
+        ButtonElement(world, "ButtonNo", panel, {210.0f, -230.0f}, engine::Color(0.6f, 0.2f, 0.15f, 1.0f));
     Label(world, "Caption", no.transform(), {360.0f, 150.0f}, {0.0f, 0.0f}, "Not now", 44);
     fields.buttonNo = &no;
 

@@ -5,8 +5,8 @@
 
 #include "content/core/UIRoot.h"
 #include "content/square/UILayout.h"
-#include "core/ui/BounceUIElements.h"
 #include "core/common/Enumerators.h"
+#include "core/ui/BounceUIElements.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -34,8 +34,8 @@ engine::Image& Backdrop(engine::World& world, const std::string& name, engine::T
 // A counter of the top bar: its panel, its icon and its label.
 engine::Text& Counter(engine::World& world, const std::string& name, engine::Transform& parent, glm::vec2 anchored,
                       const engine::Color& iconColor) {
-    engine::Image& panel = Backdrop(world, name + "Panel", parent, {300.0f, 110.0f}, anchored,
-                                    engine::Color(0.1f, 0.07f, 0.05f, 0.7f));
+    engine::Image& panel =
+        Backdrop(world, name + "Panel", parent, {300.0f, 110.0f}, anchored, engine::Color(0.1f, 0.07f, 0.05f, 0.7f));
     Backdrop(world, name + "Icon", panel.transform(), {80.0f, 80.0f}, {-95.0f, 0.0f}, iconColor);
     return Label(world, "Counter" + name, panel.transform(), {180.0f, 90.0f}, {40.0f, 0.0f}, "0", 56);
 }
@@ -49,8 +49,10 @@ View::Feature Characteristic(engine::World& world, const std::string& name, engi
     engine::Text& added = Label(world, "Added", row, {110.0f, 60.0f}, {100.0f, 35.0f}, "+0", 36);
     added.SetColor(engine::Color(0.4f, 0.95f, 0.35f, 1.0f));
     added.gameObject().SetActive(false);
-    auto& bounce = counter.gameObject().AddComponent<General::BounceUIElements>(
-        &counter.rectTransform(), std::vector<glm::vec2>{{1.35f, 1.35f}, {0.9f, 0.9f}}, 0.08f);
+    auto& bounce = counter.gameObject().AddComponent<General::BounceUIElements>(&counter.rectTransform(),
+                                                                                std::vector<glm::vec2>{{1.35f, 1.35f},
+                                                                                                       {0.9f, 0.9f}},
+                                                                                0.08f);
     return View::Feature(&counter, &added, &bounce);
 }
 
@@ -75,12 +77,12 @@ engine::GameObject& BuildInGameSquarePage(engine::World& world, engine::Transfor
     engine::Image& panelImage = panelObject.AddComponent<engine::Image>();
     panelImage.SetColor(engine::Color(0.1f, 0.07f, 0.05f, 0.7f));
     panelImage.SetRaycastTarget(false);
-    fields.counterHealth = Characteristic(world, "Health", panelObject.transform(), 120.0f,
-                                          engine::Color(0.8f, 0.15f, 0.15f, 1.0f));
-    fields.counterAttack = Characteristic(world, "Attack", panelObject.transform(), 0.0f,
-                                          engine::Color(0.85f, 0.6f, 0.1f, 1.0f));
-    fields.counterDefense = Characteristic(world, "Defense", panelObject.transform(), -120.0f,
-                                           engine::Color(0.25f, 0.45f, 0.8f, 1.0f));
+    fields.counterHealth =
+        Characteristic(world, "Health", panelObject.transform(), 120.0f, engine::Color(0.8f, 0.15f, 0.15f, 1.0f));
+    fields.counterAttack =
+        Characteristic(world, "Attack", panelObject.transform(), 0.0f, engine::Color(0.85f, 0.6f, 0.1f, 1.0f));
+    fields.counterDefense =
+        Characteristic(world, "Defense", panelObject.transform(), -120.0f, engine::Color(0.25f, 0.45f, 0.8f, 1.0f));
     fields.characteristics = &panel;
 
     root.AddComponent<View>(std::move(fields));

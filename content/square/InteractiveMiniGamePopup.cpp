@@ -25,24 +25,25 @@ engine::GameObject& BuildInteractiveMiniGamePopup(engine::World& world, engine::
     engine::Image& bottom = ImageElement(world, "Bottom", root.transform(), {360.0f, 360.0f}, {0.0f, -70.0f},
                                          engine::Color(0.85f, 0.45f, 0.1f, 1.0f));
     Label(world, "Icon", bottom.transform(), {300.0f, 120.0f}, {0.0f, 0.0f}, "TAP!", 72);
-    engine::Text& message = Label(world, "Message", root.transform(), {520.0f, 120.0f}, {0.0f, 220.0f},
-                                  "Tap quickly to forge faster!", 40);
+    engine::Text& message =
+        Label(world, "Message", root.transform(), {520.0f, 120.0f}, {0.0f, 220.0f}, "Tap quickly to forge faster!", 40);
 
-    engine::Image& overlay = ImageElement(world, "FoldingScreen", root.transform(),
-                                          {MiniGamePanelWidth, MiniGamePanelHeight}, {0.0f, 0.0f},
-                                          engine::Color(0.0f, 0.0f, 0.0f, 0.6f));
+    engine::Image& overlay =
+        ImageElement(world, "FoldingScreen", root.transform(), {MiniGamePanelWidth, MiniGamePanelHeight}, {0.0f, 0.0f},
+                     engine::Color(0.0f, 0.0f, 0.0f, 0.6f));
     overlay.gameObject().SetActive(false);
 
-    root.AddComponent<UIElements::Popup::InteractiveMiniGamePopup>(
-        engine::Ref<engine::Transform>(bottom.transform()), engine::Ref<engine::GameObject>(overlay.gameObject()),
-        engine::Ref<engine::Text>(message));
+    root.AddComponent<UIElements::Popup::InteractiveMiniGamePopup>(engine::Ref<engine::Transform>(bottom.transform()),
+                                                                   engine::Ref<engine::GameObject>(
+                                                                       overlay.gameObject()),
+                                                                   engine::Ref<engine::Text>(message));
     return root;
 }
 
 void RegisterInteractiveMiniGamePopup(engine::ResourceCatalogue& catalogue) {
-    catalogue.RegisterPrefab(
-        std::string(Enumerators::NameOf(Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup)),
-        &BuildInteractiveMiniGamePopup);
+    catalogue.RegisterPrefab(std::string(
+                                 Enumerators::NameOf(Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup)),
+                             &BuildInteractiveMiniGamePopup);
 }
 
 } // namespace Content

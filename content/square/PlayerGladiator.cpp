@@ -10,8 +10,8 @@
 #include "content/AnimatorDefinitions.h"
 #include "content/PlayerParts.h"
 #include "core/anim/AnimationAction.h"
-#include "core/common/Enumerators.h"
 #include "core/audio/SimpleSoundView.h"
+#include "core/common/Enumerators.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -47,20 +47,24 @@ engine::GameObject& BuildPlayerGladiator(engine::World& world, engine::Transform
     engine::GameObject& model = world.CreateGameObject("Body", &root.transform());
     auto& animator = model.AddComponent<engine::Animator>(PlayerGladiatorAnimatorDefinition());
     model.AddComponent<General::AnimationAction>();
-    PlayerParts::Shape(world, "Torso", model.transform(), engine::PrimitiveType::Capsule, {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f},
-          engine::Color(0.8f, 0.6f, 0.45f));
+    PlayerParts::Shape(world, "Torso", model.transform(), engine::PrimitiveType::Capsule, {0.0f, 0.9f, 0.0f},
+                       {0.7f, 0.9f, 0.7f}, engine::Color(0.8f, 0.6f, 0.45f));
     engine::GameObject& hand = world.CreateGameObject("RightHand", &model.transform());
     hand.transform().SetLocalPosition({0.45f, 1.0f, 0.2f});
-    engine::GameObject& hummer = PlayerParts::Shape(world, "Hummer", hand.transform(), engine::PrimitiveType::Cube, {0.0f, 0.2f, 0.0f},
-                                       {0.12f, 0.5f, 0.12f}, engine::Color(0.35f, 0.35f, 0.4f));
-    engine::GameObject& barbell = PlayerParts::Shape(world, "Barbell", hand.transform(), engine::PrimitiveType::Cylinder,
-                                        {-0.45f, 0.3f, 0.0f}, {0.08f, 0.7f, 0.08f}, engine::Color(0.2f, 0.2f, 0.2f));
-    engine::GameObject& shield = PlayerParts::Shape(world, "Shield", hand.transform(), engine::PrimitiveType::Cylinder,
-                                       {0.0f, 0.0f, 0.2f}, {0.6f, 0.03f, 0.6f}, engine::Color(0.6f, 0.4f, 0.25f));
+    engine::GameObject& hummer =
+        PlayerParts::Shape(world, "Hummer", hand.transform(), engine::PrimitiveType::Cube, {0.0f, 0.2f, 0.0f},
+                           {0.12f, 0.5f, 0.12f}, engine::Color(0.35f, 0.35f, 0.4f));
+    engine::GameObject& barbell =
+        PlayerParts::Shape(world, "Barbell", hand.transform(), engine::PrimitiveType::Cylinder, {-0.45f, 0.3f, 0.0f},
+                           {0.08f, 0.7f, 0.08f}, engine::Color(0.2f, 0.2f, 0.2f));
+    engine::GameObject& shield =
+        PlayerParts::Shape(world, "Shield", hand.transform(), engine::PrimitiveType::Cylinder, {0.0f, 0.0f, 0.2f},
+                           {0.6f, 0.03f, 0.6f}, engine::Color(0.6f, 0.4f, 0.25f));
 
     // The basket on the back and the places of the carried goods above it.
-    engine::GameObject& basket = PlayerParts::Shape(world, "Basket", root.transform(), engine::PrimitiveType::Cube,
-                                       {0.0f, 1.0f, -0.45f}, {0.5f, 0.4f, 0.3f}, engine::Color(0.55f, 0.4f, 0.2f));
+    engine::GameObject& basket =
+        PlayerParts::Shape(world, "Basket", root.transform(), engine::PrimitiveType::Cube, {0.0f, 1.0f, -0.45f},
+                           {0.5f, 0.4f, 0.3f}, engine::Color(0.55f, 0.4f, 0.2f));
     // The goods' parent holds nothing else: the basket shows while it has any child.
     engine::GameObject& backpack = world.CreateGameObject("Backpack", &root.transform());
     backpack.transform().SetLocalPosition({0.0f, 1.25f, -0.45f});
@@ -81,7 +85,8 @@ engine::GameObject& BuildPlayerGladiator(engine::World& world, engine::Transform
                                                              engine::Ref<engine::GameObject>(&shield));
     root.AddComponent<General::PlayerMoveView>(engine::Ref<engine::Rigidbody>(&body));
     root.AddComponent<General::PlayerStorekeeperView>(
-        std::make_shared<General::ReceptacleUniversal>(BackpackSlots, engine::Ref<engine::Transform>(&backpack.transform()),
+        std::make_shared<General::ReceptacleUniversal>(BackpackSlots,
+                                                       engine::Ref<engine::Transform>(&backpack.transform()),
                                                        std::move(slots)),
         engine::Ref<engine::Transform>(&basket.transform()), engine::Ref<General::PlayerSoundView>());
     PlayerParts::AnimatorAndSoundModules(root, animator, std::move(sounds));

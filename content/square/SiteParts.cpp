@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "core/ui/Timer.h"
 #include "engine/base/Math.h"
 #include "engine/media/Material.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
-#include "core/ui/Timer.h"
 #include "square/storage/StorekeeperView.h"
 
 namespace Content::Site {
@@ -71,11 +71,13 @@ General::StorekeeperView& Storage(engine::World& world, engine::Transform& paren
                                           0.3f * static_cast<float>(row - 1)});
         slots.emplace_back(&slot.transform());
     }
-    return root.AddComponent<General::StorekeeperView>(
-        desc.id,
-        General::ReceptacleUnidirectional(desc.capacity, engine::Ref<engine::Transform>(&goods.transform()), std::move(slots),
-                                          desc.type, desc.stock),
-        desc.role);
+    return root.AddComponent<General::StorekeeperView>(desc.id,
+                                                       General::ReceptacleUnidirectional(desc.capacity,
+                                                                                         engine::Ref<engine::Transform>(
+                                                                                             &goods.transform()),
+                                                                                         std::move(slots), desc.type,
+                                                                                         desc.stock),
+                                                       desc.role);
 }
 
 } // namespace Content::Site

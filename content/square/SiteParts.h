@@ -17,7 +17,7 @@
 namespace General {
 class StorekeeperView;
 class Timer;
-}
+} // namespace General
 
 namespace Content::Site {
 

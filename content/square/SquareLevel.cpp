@@ -8,9 +8,9 @@
 #include "content/square/GymApparatus.h"
 #include "content/square/SiteParts.h"
 #include "content/square/Workbenches.h"
-#include "core/common/Enumerators.h"
 #include "core/audio/SimpleSoundView.h"
 #include "core/audio/SoundCustom.h"
+#include "core/common/Enumerators.h"
 #include "engine/base/Math.h"
 #include "engine/media/AudioSource.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -58,28 +58,39 @@ struct PlacePose {
 };
 
 // Camera anchors look down on their spawns from the south.
-constexpr PlacePose kCameraPos[] = {{{-3.0f, 10.0f, -10.0f}, {45.0f, 0.0f, 0.0f}}, {{12.0f, 10.0f, -3.0f}, {45.0f, 0.0f, 0.0f}}};
-constexpr PlacePose kPlayerSpawn[] = {{{-3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}, {{12.0f, 0.0f, 7.0f}, {0.0f, 180.0f, 0.0f}}};
+constexpr PlacePose kCameraPos[] = {{{-3.0f, 10.0f, -10.0f}, {45.0f, 0.0f, 0.0f}},
+                                    {{12.0f, 10.0f, -3.0f}, {45.0f, 0.0f, 0.0f}}};
+constexpr PlacePose kPlayerSpawn[] = {{{-3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+                                      {{12.0f, 0.0f, 7.0f}, {0.0f, 180.0f, 0.0f}}};
 
-constexpr glm::vec3 kSpawnPos[] = {{-18.0f, 0.0f, -18.0f}, {-9.0f, 0.0f, -18.0f}, {0.0f, 0.0f, -18.0f}, {9.0f, 0.0f, -18.0f},
+constexpr glm::vec3 kSpawnPos[] = {{-18.0f, 0.0f, -18.0f},
+                                   {-9.0f, 0.0f, -18.0f},
+                                   {0.0f, 0.0f, -18.0f},
+                                   {9.0f, 0.0f, -18.0f},
                                    {18.0f, 0.0f, -18.0f}};
-constexpr glm::vec3 kAlleyPos[] = {{-15.0f, 0.0f, -15.5f}, {-7.0f, 0.0f, -15.5f}, {1.0f, 0.0f, -15.5f}, {9.0f, 0.0f, -15.5f}};
+constexpr glm::vec3 kAlleyPos[] = {{-15.0f, 0.0f, -15.5f},
+                                   {-7.0f, 0.0f, -15.5f},
+                                   {1.0f, 0.0f, -15.5f},
+                                   {9.0f, 0.0f, -15.5f}};
 constexpr glm::vec3 kAlleyFrontShopPos[] = {{-11.0f, 0.0f, -13.0f}, {-4.5f, 0.0f, -13.0f}, {3.0f, 0.0f, -13.0f}};
-constexpr glm::vec3 kShopPos[] = {{-10.0f, 0.0f, -11.0f}, {-6.0f, 0.0f, -11.0f}, {-3.0f, 0.0f, -11.0f}, {1.0f, 0.0f, -11.0f}};
+constexpr glm::vec3 kShopPos[] = {{-10.0f, 0.0f, -11.0f},
+                                  {-6.0f, 0.0f, -11.0f},
+                                  {-3.0f, 0.0f, -11.0f},
+                                  {1.0f, 0.0f, -11.0f}};
 // In front of a rack (its south side), where customers stand.
 constexpr glm::vec3 kRackPlaces[] = {{-0.8f, 0.0f, -2.0f}, {0.0f, 0.0f, -2.0f}, {0.8f, 0.0f, -2.0f}};
 
 // The tutorial's arrow, above each step's goal.
 constexpr float kArrowHeight = 2.5f;
 const glm::vec3 kTutorArrow[] = {
-    kSwordBench + WorkbenchZoneOffset,        // buy the sword workbench (its purchase spot)
-    kSupply,                                  // take material
-    kSwordBench + WorkbenchInputOffset,       // drop it at the bench
-    kSwordBench + WorkbenchZoneOffset,        // work at the bench
-    kSwordBench + WorkbenchOutputOffset,      // take the swords
-    kSwordRack,                               // stock the rack
-    kSwordRack + kTableOffset,                // take the money
-    kFighterZone,                             // go to the arena
+    kSwordBench + WorkbenchZoneOffset,                  // buy the sword workbench (its purchase spot)
+    kSupply,                                            // take material
+    kSwordBench + WorkbenchInputOffset,                 // drop it at the bench
+    kSwordBench + WorkbenchZoneOffset,                  // work at the bench
+    kSwordBench + WorkbenchOutputOffset,                // take the swords
+    kSwordRack,                                         // stock the rack
+    kSwordRack + kTableOffset,                          // take the money
+    kFighterZone,                                       // go to the arena
     glm::vec3(9.0f, 0.0f, -4.0f) + ApparatusZoneOffset, // train health at the barbell
 };
 // The camera's fly-over targets: the supply, the fighter zone twice (near, then from above)
@@ -119,11 +130,13 @@ public:
 
     void Forge() {
         engine::GameObject& forge = Site::Place(_world, "Forge", _root.transform(), glm::vec3(0.0f));
-        Workbench(forge, {InteractiveObjectName::WorkbenchSword, ReceptacleObjectType::Sword, kSwordBench,
-                          std::string(SquareStorageIds::SwordMaterial), std::string(SquareStorageIds::SwordProduct)},
+        Workbench(forge,
+                  {InteractiveObjectName::WorkbenchSword, ReceptacleObjectType::Sword, kSwordBench,
+                   std::string(SquareStorageIds::SwordMaterial), std::string(SquareStorageIds::SwordProduct)},
                   SquareSwordPurchaseCost);
-        Workbench(forge, {InteractiveObjectName::WorkbenchShield, ReceptacleObjectType::Shield, kShieldBench,
-                          std::string(SquareStorageIds::ShieldMaterial), std::string(SquareStorageIds::ShieldProduct)},
+        Workbench(forge,
+                  {InteractiveObjectName::WorkbenchShield, ReceptacleObjectType::Shield, kShieldBench,
+                   std::string(SquareStorageIds::ShieldMaterial), std::string(SquareStorageIds::ShieldProduct)},
                   SquareShieldPurchaseCost);
     }
 
@@ -153,8 +166,8 @@ public:
         Site::TriggerBox(zone, kFighterZoneSize);
         engine::Image& image = Site::ZoneImage(_world, zone, glm::vec3(0.0f));
         zone.AddComponent<General::FighterZone>(engine::Ref<engine::Image>(&image));
-        Site::Shape(_world, "Gate", zone.transform(), engine::PrimitiveType::Cube, {0.0f, 1.5f, 1.8f}, {3.0f, 3.0f, 0.3f},
-                    engine::Color(0.5f, 0.1f, 0.1f));
+        Site::Shape(_world, "Gate", zone.transform(), engine::PrimitiveType::Cube, {0.0f, 1.5f, 1.8f},
+                    {3.0f, 3.0f, 0.3f}, engine::Color(0.5f, 0.1f, 0.1f));
         _fields.lockForge = engine::Ref<engine::GameObject>(&Barrier("LockForge", kFighterZone, kFighterZoneSize));
     }
 
@@ -162,13 +175,15 @@ public:
         engine::GameObject& sound = Site::Place(_world, "Sound", _root.transform(), glm::vec3(0.0f));
         std::vector<engine::Ref<General::SoundCustom>> sounds;
         for (Enumerators::SoundName name : {Enumerators::SoundName::Square1, Enumerators::SoundName::Square2}) {
-            engine::GameObject& holder = Site::Place(_world, std::string(Enumerators::NameOf(name)), sound.transform(), glm::vec3(0.0f));
+            engine::GameObject& holder =
+                Site::Place(_world, std::string(Enumerators::NameOf(name)), sound.transform(), glm::vec3(0.0f));
             auto& source = holder.AddComponent<engine::AudioSource>(std::string(Enumerators::NameOf(name)), 60.0f);
             source.SetLoop(true);
             sounds.emplace_back(&holder.AddComponent<General::SoundCustom>(Enumerators::SoundType::Unknown, name,
                                                                            engine::Ref<engine::AudioSource>(&source)));
         }
-        _fields.sound = engine::Ref<General::SimpleSoundView>(&sound.AddComponent<General::SimpleSoundView>(std::move(sounds)));
+        _fields.sound =
+            engine::Ref<General::SimpleSoundView>(&sound.AddComponent<General::SimpleSoundView>(std::move(sounds)));
     }
 
     void Anchors() {
@@ -208,7 +223,8 @@ private:
 
     template <class Range>
     void Group(engine::GameObject& parent, PlaceInterestType type, const Range& poses) {
-        engine::GameObject& group = Site::Place(_world, std::string(Enumerators::NameOf(type)), parent.transform(), glm::vec3(0.0f));
+        engine::GameObject& group =
+            Site::Place(_world, std::string(Enumerators::NameOf(type)), parent.transform(), glm::vec3(0.0f));
         TransformRefs transforms;
         int i = 0;
         for (const auto& pose : poses) {
@@ -225,8 +241,8 @@ private:
         const glm::vec3 size{area.x + 2.0f * kBarrierMargin, kBarrierHeight, area.z + 2.0f * kBarrierMargin};
         engine::GameObject& barrier = Site::Place(_world, name, _root.transform(), center);
         barrier.AddComponent<engine::BoxCollider>(size, glm::vec3(0.0f, size.y * 0.5f, 0.0f), false);
-        Site::Shape(_world, "Fence", barrier.transform(), engine::PrimitiveType::Cube, {0.0f, size.y * 0.5f, 0.0f}, size,
-                    engine::Color(0.4f, 0.25f, 0.1f, 0.6f));
+        Site::Shape(_world, "Fence", barrier.transform(), engine::PrimitiveType::Cube, {0.0f, size.y * 0.5f, 0.0f},
+                    size, engine::Color(0.4f, 0.25f, 0.1f, 0.6f));
         barrier.SetActive(false);
         return barrier;
     }
@@ -239,7 +255,8 @@ private:
 
         // The purchase spot stands on the workbench's zone.
         const std::string name = "Purchase" + std::string(Enumerators::NameOf(placement.name));
-        engine::GameObject& spot = Site::Place(_world, name, forge.transform(), placement.position + WorkbenchZoneOffset);
+        engine::GameObject& spot =
+            Site::Place(_world, name, forge.transform(), placement.position + WorkbenchZoneOffset);
         Site::TriggerBox(spot, kPurchaseSize);
         engine::Image& image = Site::ZoneImage(_world, spot, glm::vec3(0.0f));
         engine::GameObject& label = Site::Place(_world, "Cost", spot.transform(), {0.0f, 1.2f, 0.0f});
@@ -253,17 +270,27 @@ private:
 
         _fields.interactiveObjects.emplace_back(&bench);
         _fields.interactiveObjects.emplace_back(&purchase);
-        _fields.purchases.push_back({engine::Ref<General::InteractiveObject>(&bench), engine::Ref<General::WorkbenchPurchaseView>(&purchase)});
+        _fields.purchases.push_back(
+            {engine::Ref<General::InteractiveObject>(&bench), engine::Ref<General::WorkbenchPurchaseView>(&purchase)});
     }
 
     void Rack(engine::GameObject& shop, InteractiveObjectName name, ReceptacleObjectType product, glm::vec3 position,
               std::string_view rackId, std::string_view tableId) {
-        engine::GameObject& rack = Site::Place(_world, std::string(Enumerators::NameOf(name)), shop.transform(), position);
-        auto& shelf = Site::Storage(_world, rack.transform(),
-                                    {"Rack", std::string(rackId), StorekeeperType::ToTake, product, 9, 0, 9, glm::vec3(0.0f)});
+        engine::GameObject& rack =
+            Site::Place(_world, std::string(Enumerators::NameOf(name)), shop.transform(), position);
+        auto& shelf =
+            Site::Storage(_world, rack.transform(),
+                          {"Rack", std::string(rackId), StorekeeperType::ToTake, product, 9, 0, 9, glm::vec3(0.0f)});
         auto& table = Site::Storage(_world, rack.transform(),
-                                    {"CoinTable", std::string(tableId), StorekeeperType::ToGive, ReceptacleObjectType::Coin, -1,
-                                     0, 18, kTableOffset, {1.2f, 2.0f, 1.2f}});
+                                    {"CoinTable",
+                                     std::string(tableId),
+                                     StorekeeperType::ToGive,
+                                     ReceptacleObjectType::Coin,
+                                     -1,
+                                     0,
+                                     18,
+                                     kTableOffset,
+                                     {1.2f, 2.0f, 1.2f}});
         Obstacle(position, kCrateObstacle);
         Obstacle(position + kTableOffset, kCrateObstacle);
 
@@ -277,7 +304,8 @@ private:
         fields.placeType = PlaceInterestType::RackPosPlace;
         fields.storekeeperRack = engine::Ref<General::StorekeeperView>(&shelf);
         fields.storekeeperTable = engine::Ref<General::StorekeeperView>(&table);
-        fields.pointsInterest.push_back(std::make_shared<General::PointsInterest>(PlaceInterestType::RackPosPlace, std::move(points)));
+        fields.pointsInterest.push_back(
+            std::make_shared<General::PointsInterest>(PlaceInterestType::RackPosPlace, std::move(points)));
         _fields.npcInteractiveObect.emplace_back(&rack.AddComponent<General::NPCInteractiveObject>(std::move(fields)));
     }
 
@@ -307,7 +335,8 @@ engine::GameObject& BuildSquareLevel(engine::World& world, engine::Transform* pa
 }
 
 void RegisterSquareLevel(engine::ResourceCatalogue& catalogue) {
-    catalogue.RegisterPrefab(std::string(Enumerators::NameOf(Enumerators::NamePrefabAddressable::SquareLevel)), &BuildSquareLevel);
+    catalogue.RegisterPrefab(std::string(Enumerators::NameOf(Enumerators::NamePrefabAddressable::SquareLevel)),
+                             &BuildSquareLevel);
 }
 
 } // namespace Content

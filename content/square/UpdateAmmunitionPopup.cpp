@@ -5,8 +5,8 @@
 
 #include "content/core/UIRoot.h"
 #include "content/square/UILayout.h"
-#include "core/common/Enumerators.h"
 #include "core/appearance/ModelSelection.h"
+#include "core/common/Enumerators.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -16,10 +16,10 @@
 
 namespace Content {
 
+using Enumerators::ReceptacleObjectType;
 using SquareUI::Element;
 using SquareUI::ImageElement;
 using SquareUI::Label;
-using Enumerators::ReceptacleObjectType;
 
 namespace {
 
@@ -68,8 +68,8 @@ engine::GameObject& BuildUpdateAmmunitionPopup(engine::World& world, engine::Tra
                              &Point(world, "PointOvershoot", popup, AmmunitionOvershootY),
                              &Point(world, "PointRest", popup, AmmunitionRestY)};
 
-    engine::Image& media = ImageElement(world, "Media", popup, {820.0f, 700.0f}, {0.0f, 0.0f},
-                                        engine::Color(0.16f, 0.12f, 0.09f, 0.95f));
+    engine::Image& media =
+        ImageElement(world, "Media", popup, {820.0f, 700.0f}, {0.0f, 0.0f}, engine::Color(0.16f, 0.12f, 0.09f, 0.95f));
     engine::Transform& panel = media.transform();
     fields.media = &panel;
     fields.textMessageUpdate = &Label(world, "TextMessageUpdate", panel, {700.0f, 110.0f}, {0.0f, 260.0f}, "", 60);

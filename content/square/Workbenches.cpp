@@ -6,14 +6,15 @@
 #include "content/square/SiteParts.h"
 #include "core/ui/Timer.h"
 #include "engine/anim/Animator.h"
-#include "square/production/BenchAnimatorCustom.h"
 #include "square/production/Bench.h"
+#include "square/production/BenchAnimatorCustom.h"
 #include "square/spots/InteractiveObject.h"
 #include "square/storage/StorekeeperView.h"
 
 namespace Content {
 
-General::InteractiveObject& BuildWorkbench(engine::World& world, engine::Transform& parent, const WorkbenchPlacement& placement) {
+General::InteractiveObject& BuildWorkbench(engine::World& world, engine::Transform& parent,
+                                           const WorkbenchPlacement& placement) {
     WorkbenchSite site;
     site.placement = placement;
     engine::GameObject& root =
@@ -22,10 +23,11 @@ General::InteractiveObject& BuildWorkbench(engine::World& world, engine::Transfo
     Site::TriggerBox(root, WorkbenchZoneSize, WorkbenchZoneOffset);
     site.zoneImage = &Site::ZoneImage(world, root, WorkbenchZoneOffset);
     site.workplace = &Site::Place(world, "Workplace", root.transform(), WorkbenchZoneOffset).transform();
-    site.model = &Site::Shape(world, "Anvil", root.transform(), engine::PrimitiveType::Cube,
-                              {0.0f, WorkbenchAnvilSize.y * 0.5f, 0.0f}, WorkbenchAnvilSize, engine::Color(0.3f, 0.3f, 0.35f));
-    site.workbenchCenter = &Site::Place(world, "WorkbenchCenter", root.transform(), {0.0f, WorkbenchAnvilSize.y + 0.1f, 0.0f})
-                                .transform();
+    site.model =
+        &Site::Shape(world, "Anvil", root.transform(), engine::PrimitiveType::Cube,
+                     {0.0f, WorkbenchAnvilSize.y * 0.5f, 0.0f}, WorkbenchAnvilSize, engine::Color(0.3f, 0.3f, 0.35f));
+    site.workbenchCenter =
+        &Site::Place(world, "WorkbenchCenter", root.transform(), {0.0f, WorkbenchAnvilSize.y + 0.1f, 0.0f}).transform();
     // Capacities here are the storage points' own; the bench row's override them when above 0.
     site.materialInput = &Site::Storage(world, root.transform(),
                                         {"MaterialInput", placement.materialId, Enumerators::StorekeeperType::ToTake,

@@ -23,7 +23,7 @@
 namespace General {
 class InteractiveObject;
 class StorekeeperView;
-}
+} // namespace General
 
 namespace Content {
 
@@ -39,11 +39,11 @@ struct WorkbenchPlacement {
 // The parts of one workbench, made before its bench component.
 struct WorkbenchSite {
     WorkbenchPlacement placement;
-    engine::GameObject* root = nullptr;               // the spot's object, trigger volume on it
+    engine::GameObject* root = nullptr; // the spot's object, trigger volume on it
     engine::Transform* workplace = nullptr;
     engine::Image* zoneImage = nullptr;
-    engine::GameObject* model = nullptr;              // the anvil
-    engine::Transform* workbenchCenter = nullptr;     // where goods rest while worked
+    engine::GameObject* model = nullptr;          // the anvil
+    engine::Transform* workbenchCenter = nullptr; // where goods rest while worked
     General::StorekeeperView* materialInput = nullptr;
     General::StorekeeperView* productOutput = nullptr;
 };
@@ -61,7 +61,8 @@ inline constexpr float WorkbenchProductionTime = 3.0f;
 inline constexpr float WorkbenchFlightBasis = 2.0f;
 
 // Builds the workbench's objects under `parent` and its bench component; returns the spot.
-General::InteractiveObject& BuildWorkbench(engine::World& world, engine::Transform& parent, const WorkbenchPlacement& placement);
+General::InteractiveObject& BuildWorkbench(engine::World& world, engine::Transform& parent,
+                                           const WorkbenchPlacement& placement);
 
 // The bench component and what it drives (timer, animator, ...) on the site's objects.
 General::InteractiveObject& AddWorkbenchComponents(engine::World& world, const WorkbenchSite& site);

@@ -44,7 +44,8 @@ engine::GameObject& BuildIntro(engine::World& world) {
     introRect.SetAnchorMax({1.0f, 1.0f});
     introRect.SetSizeDelta({0.0f, 0.0f});
 
-    engine::Image& backdrop = IntroImage(world, "Backdrop", intro.transform(), {0.0f, 0.0f}, "", engine::Color(0.06f, 0.05f, 0.09f, 1.0f));
+    engine::Image& backdrop =
+        IntroImage(world, "Backdrop", intro.transform(), {0.0f, 0.0f}, "", engine::Color(0.06f, 0.05f, 0.09f, 1.0f));
     backdrop.rectTransform().SetAnchorMin({0.0f, 0.0f});
     backdrop.rectTransform().SetAnchorMax({1.0f, 1.0f});
 
@@ -94,8 +95,9 @@ SDKStarter& BuildBootScene(engine::World& world) {
 void RegisterBootScene(engine::Engine& engine) {
     engine.scenes().Register(BootSceneIndex, std::string(BootSceneName),
                              [](engine::Engine& e) { BuildBootScene(e.world()); });
-    engine.GetModule<engine::ResourceCatalogue>().RegisterBuiltin<UlmokSDKSettings>(
-        std::string(UlmokSDKSettings::SETTING_RESOURCES_PATH), "UlmokSDK/Settings.json", &UlmokSDKSettings::FromJson);
+    engine.GetModule<engine::ResourceCatalogue>()
+        .RegisterBuiltin<UlmokSDKSettings>(std::string(UlmokSDKSettings::SETTING_RESOURCES_PATH),
+                                           "UlmokSDK/Settings.json", &UlmokSDKSettings::FromJson);
 }
 
 } // namespace Content

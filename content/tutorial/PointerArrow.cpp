@@ -31,12 +31,16 @@ std::shared_ptr<const engine::AnimatorDefinition> ArrowAnimatorDefinition() {
 
 engine::GameObject& BuildPointerArrow(engine::World& world, engine::Transform* parent) {
     engine::World::ActivationBatch batch(world);
-    engine::GameObject& root = world.CreateGameObject(std::string(Enumerators::NameOf(Enumerators::NamePrefabAddressable::PointerArrow)), parent);
+    engine::GameObject& root =
+        world.CreateGameObject(std::string(Enumerators::NameOf(Enumerators::NamePrefabAddressable::PointerArrow)),
+                               parent);
     root.transform().SetLocalScale(glm::vec3(General::PointerArrow::AppearanceScale));
     engine::GameObject& model = world.CreateGameObject("Model", &root.transform());
     const engine::Color red(0.9f, 0.15f, 0.1f, 1.0f);
-    Site::Shape(world, "Shaft", model.transform(), engine::PrimitiveType::Cylinder, {0.0f, 0.6f, 0.0f}, {0.15f, 0.4f, 0.15f}, red);
-    Site::Shape(world, "Head", model.transform(), engine::PrimitiveType::Cube, {0.0f, 0.1f, 0.0f}, {0.4f, 0.4f, 0.4f}, red);
+    Site::Shape(world, "Shaft", model.transform(), engine::PrimitiveType::Cylinder, {0.0f, 0.6f, 0.0f},
+                {0.15f, 0.4f, 0.15f}, red);
+    Site::Shape(world, "Head", model.transform(), engine::PrimitiveType::Cube, {0.0f, 0.1f, 0.0f}, {0.4f, 0.4f, 0.4f},
+                red);
     auto& animator = model.AddComponent<engine::Animator>(ArrowAnimatorDefinition());
     root.AddComponent<General::PointerArrow>(engine::Ref<engine::Animator>(&animator));
     return root;

@@ -16,11 +16,11 @@
 
 #include "core/anim/AnimationAction.h"
 #include "core/anim/AnimatorController.h"
-#include "core/common/Enumerators.h"
 #include "core/anim/IAnimatorCustom.h"
+#include "core/audio/SimpleSoundView.h"
+#include "core/common/Enumerators.h"
 #include "core/common/INPCModule.h"
 #include "core/common/IPlayerModule.h"
-#include "core/audio/SimpleSoundView.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"

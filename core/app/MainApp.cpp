@@ -2,11 +2,11 @@
 
 #include <glm/glm.hpp>
 
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/resources/ResourceLoader.h"
-#include "data/assets/GameData.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
+#include "data/assets/GameData.h"
 #include "engine/base/Errors.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/Engine.h"
@@ -35,7 +35,8 @@ void MainApp::Awake() {
     }
     ActionsFoldingScreen(true, true, 0.0f);
     engine::EventSystem* eventSystem = engine::EventSystem::current();
-    if (eventSystem == nullptr) throw engine::NullReferenceException("MainApp: the scene has no current UI event system.");
+    if (eventSystem == nullptr)
+        throw engine::NullReferenceException("MainApp: the scene has no current UI event system.");
     _eventSystem = &eventSystem->gameObject();
     _instance = this;
     // The instance belongs to the running engine.
@@ -55,7 +56,8 @@ engine::task::Task<> MainApp::ResourceLoading(engine::Ref<MainApp> self) {
     using namespace Managers::Interfaces;
     co_await Tools::ResourceLoader::Init();
     co_await Managers::GameClient::Instance().InitServices();
-    std::shared_ptr<Data::GameData> gameData = Managers::GameClient::Get<IGameDataManager>().GetDataScriptable<Data::GameData>();
+    std::shared_ptr<Data::GameData> gameData =
+        Managers::GameClient::Get<IGameDataManager>().GetDataScriptable<Data::GameData>();
     if (!gameData) throw engine::NullReferenceException("MainApp: there is no GameData asset.");
     self->_foldingScreenSpeed = gameData->FoldingScreenSpeed();
     self->_startScreen->SetActive(false);

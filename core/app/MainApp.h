@@ -38,11 +38,11 @@ public:
 
     // The editor-set references of the scene.
     struct SceneReferences {
-        engine::Ref<engine::Image> foldingScreen;       // full-screen, black
-        engine::Ref<engine::GameObject> lockTouch;      // full-screen touch blocker
-        engine::Ref<engine::GameObject> startScreen;    // shown while the game loads
+        engine::Ref<engine::Image> foldingScreen;    // full-screen, black
+        engine::Ref<engine::GameObject> lockTouch;   // full-screen touch blocker
+        engine::Ref<engine::GameObject> startScreen; // shown while the game loads
         engine::Ref<::General::PoolParticle> poolParticle;
-        engine::Ref<engine::GameObject> canvas;         // pages and popups go under it
+        engine::Ref<engine::GameObject> canvas; // pages and popups go under it
         engine::Ref<engine::Transform> directionalLight;
     };
     void SetSceneReferences(const SceneReferences& references);

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/audio/SoundCustom.h"
 #include "core/common/Enumerators.h"
 #include "core/common/INPCModule.h"
 #include "core/common/IPlayerModule.h"
-#include "core/audio/SoundCustom.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -21,7 +21,8 @@ namespace General {
 class SimpleSoundView : public engine::Component {
 public:
     SimpleSoundView() = default;
-    explicit SimpleSoundView(std::vector<engine::Ref<SoundCustom>> soundCustoms) : _soundCustoms(std::move(soundCustoms)) {}
+    explicit SimpleSoundView(std::vector<engine::Ref<SoundCustom>> soundCustoms)
+        : _soundCustoms(std::move(soundCustoms)) {}
 
     // Init() of each sound, in list order.
     virtual void Init();
@@ -43,8 +44,8 @@ private:
 
 class PlayerSoundView final : public SimpleSoundView, public Managers::Interfaces::IPlayerModule {
 public:
-    using SimpleSoundView::SimpleSoundView;
     using SimpleSoundView::Init;
+    using SimpleSoundView::SimpleSoundView;
     // The same as Init(); the controller is not used.
     void Init(Managers::Controller::PlayerController* controller) override;
 };

@@ -7,9 +7,9 @@
 #include <map>
 #include <vector>
 
+#include "core/audio/ISoundCustom.h"
 #include "core/common/Enumerators.h"
 #include "core/services/IController.h"
-#include "core/audio/ISoundCustom.h"
 #include "core/tools/InterfaceRef.h"
 
 namespace Managers::Controller {

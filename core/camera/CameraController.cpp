@@ -3,14 +3,14 @@
 #include <string>
 #include <utility>
 
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/app/MainApp.h"
 #include "core/camera/SkyPlane.h"
 #include "core/roles/CameraRoles.h"
 #include "core/roles/LevelRoles.h"
-#include "data/assets/GameData.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
+#include "data/assets/GameData.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Math.h"
 #include "engine/base/TypeName.h"
@@ -35,7 +35,8 @@ constexpr float ShakeRandomness = 90.0f;
 
 } // namespace
 
-CameraController::CameraController() : _follow(&General::MainApp::FixedUpdateEvent, {this, &CameraController::FollowStep}) {}
+CameraController::CameraController()
+    : _follow(&General::MainApp::FixedUpdateEvent, {this, &CameraController::FollowStep}) {}
 
 CameraController::~CameraController() = default;
 
@@ -61,7 +62,7 @@ engine::Camera& CameraController::Camera() const {
 glm::vec3 CameraController::PlayerPosition() const {
     if (_playerController == nullptr)
         throw engine::NullReferenceException("There is no controller of type " +
-                                              engine::FullTypeName<Interfaces::IPlayerPosition>());
+                                             engine::FullTypeName<Interfaces::IPlayerPosition>());
     return _playerController->PosPlayer();
 }
 
@@ -70,7 +71,7 @@ void CameraController::ActivationCameraTrack(bool isAnchorMagnet) {
     auto* level = Gameplay().GetController<Interfaces::ILevelPlaces>();
     if (level == nullptr)
         throw engine::NullReferenceException("There is no controller of type " +
-                                              engine::FullTypeName<Interfaces::ILevelPlaces>());
+                                             engine::FullTypeName<Interfaces::ILevelPlaces>());
     // Without an active level the level controller logs its own error and gives no anchor:
     // the camera stays where it is, without a track.
     engine::Ref<engine::Transform> anchor = level->GetCameraAnchor();

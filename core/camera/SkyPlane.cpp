@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/camera/CameraController.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
-#include "core/camera/CameraController.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Transform.h"

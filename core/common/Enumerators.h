@@ -32,7 +32,9 @@ template <typename E>
 struct EnumTable;
 
 template <typename E>
-concept Enumeration = std::is_enum_v<E> && requires { EnumTable<E>::Entries; };
+concept Enumeration = std::is_enum_v<E> && requires {
+    EnumTable<E>::Entries;
+};
 
 namespace Detail {
 
@@ -56,18 +58,18 @@ constexpr bool AllDistinct(const std::array<Entry<E>, N>& entries) {
     return true;
 }
 
-}  // namespace Detail
+} // namespace Detail
 
 #define ENUMERATORS_MEMBER(name, value) name = value,
 #define ENUMERATORS_ENTRY(name, value) Detail::Entry<Type>{Type::name, #name},
 
 // Declares `enum class Name : Underlying` with the members of LIST and its name table.
-#define ENUMERATORS_DEFINE(Name, Underlying, LIST)                                  \
-    enum class Name : Underlying { LIST(ENUMERATORS_MEMBER) };                      \
-    template <>                                                                     \
-    struct EnumTable<Name> {                                                        \
-        using Type = Name;                                                          \
-        static constexpr std::array Entries{LIST(ENUMERATORS_ENTRY)};               \
+#define ENUMERATORS_DEFINE(Name, Underlying, LIST)                                     \
+    enum class Name : Underlying { LIST(ENUMERATORS_MEMBER) };                         \
+    template <>                                                                        \
+    struct EnumTable<Name> {                                                           \
+        using Type = Name;                                                             \
+        static constexpr std::array Entries{LIST(ENUMERATORS_ENTRY)};                  \
         static_assert(Detail::AllDistinct(Entries), #Name " repeats a name or value"); \
     };
 
@@ -152,21 +154,21 @@ ENUMERATORS_DEFINE(AnimatorUserType, std::int32_t, ENUMERATORS_ANIMATOR_USER_TYP
 #define ENUMERATORS_SOUND_TYPE(X) X(Unknown, 0)
 ENUMERATORS_DEFINE(SoundType, std::int32_t, ENUMERATORS_SOUND_TYPE)
 
-#define ENUMERATORS_SOUND_NAME(X)         \
-    X(Unknown, 0)                         \
-    X(Coin, 1)                            \
-    X(Forging, 2)                         \
-    X(TransferItemsBetweenWarehouses, 3)  \
-    X(SuccessfulAttackNPC, 4)             \
-    X(SuccessfulAttackPlayer, 5)          \
-    X(Def, 6)                             \
-    X(Audience, 7)                        \
-    X(Square1, 8)                         \
-    X(Square2, 9)                         \
-    X(Fight, 10)                          \
-    X(CraftingZone, 11)                   \
-    X(Stun, 12)                           \
-    X(AddingCharacteristics, 13)          \
+#define ENUMERATORS_SOUND_NAME(X)        \
+    X(Unknown, 0)                        \
+    X(Coin, 1)                           \
+    X(Forging, 2)                        \
+    X(TransferItemsBetweenWarehouses, 3) \
+    X(SuccessfulAttackNPC, 4)            \
+    X(SuccessfulAttackPlayer, 5)         \
+    X(Def, 6)                            \
+    X(Audience, 7)                       \
+    X(Square1, 8)                        \
+    X(Square2, 9)                        \
+    X(Fight, 10)                         \
+    X(CraftingZone, 11)                  \
+    X(Stun, 12)                          \
+    X(AddingCharacteristics, 13)         \
     X(Dodge, 14)
 ENUMERATORS_DEFINE(SoundName, std::int32_t, ENUMERATORS_SOUND_NAME)
 
@@ -404,6 +406,6 @@ constexpr bool GoodsMatchPrefabKeys() {
 }
 static_assert(GoodsMatchPrefabKeys(), "a goods type lost its resource key");
 
-}  // namespace Detail
+} // namespace Detail
 
-}  // namespace Enumerators
+} // namespace Enumerators

@@ -1,12 +1,12 @@
 #include "core/input/JoystickController.h"
 
+#include "core/app/MainApp.h"
+#include "core/input/JoystickPopupView.h"
 #include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"
 #include "core/tools/InternalTools.h"
-#include "core/app/MainApp.h"
-#include "core/input/JoystickPopupView.h"
-#include "core/services/GameDataManager.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Math.h"
 #include "engine/input/Input.h"
@@ -18,7 +18,8 @@ namespace {
 constexpr float ZeroSqrMagnitude = 1e-10f;
 } // namespace
 
-JoystickController::JoystickController() : _frame(&General::MainApp::UpdateEvent, {this, &JoystickController::FrameHandler}) {}
+JoystickController::JoystickController()
+    : _frame(&General::MainApp::UpdateEvent, {this, &JoystickController::FrameHandler}) {}
 
 JoystickController::~JoystickController() = default;
 

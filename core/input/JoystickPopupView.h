@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "core/services/IUIElement.h"
 #include "core/resources/PrefabInfo.h"
+#include "core/services/IUIElement.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
@@ -20,7 +20,8 @@ namespace UIElements::Popup {
 class JoystickPopupView final : public engine::Component, public Managers::Interfaces::IUIPopup {
 public:
     JoystickPopupView() = default;
-    JoystickPopupView(engine::Ref<engine::RectTransform> stikTransform, engine::Ref<engine::RectTransform> stikSmallTransform)
+    JoystickPopupView(engine::Ref<engine::RectTransform> stikTransform,
+                      engine::Ref<engine::RectTransform> stikSmallTransform)
         : _stikTransform(std::move(stikTransform)), _stikSmallTransform(std::move(stikSmallTransform)) {}
 
     bool IsActive() const override;

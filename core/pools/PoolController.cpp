@@ -3,11 +3,11 @@
 #include <functional>
 #include <utility>
 
-#include "core/services/GameClient.h"
 #include "core/pools/PoolItemRegistry.h"
 #include "core/resources/ResourceLoader.h"
-#include "core/tools/TaskManager.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/tools/TaskManager.h"
 #include "data/assets/PoolData.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -77,7 +77,7 @@ engine::task::Task<> PoolController::CreatePoolItemOptional(int count, NamePrefa
     if (!_poolItems.contains(namePrefab)) co_return;
     if (!prefab)
         throw engine::NullReferenceException("[PoolController]: No template to fill the pool " +
-                                              Enumerators::ToString(namePrefab) + " with");
+                                             Enumerators::ToString(namePrefab) + " with");
     CreatePoolItem(count, *prefab, namePrefab, section, className);
 }
 

@@ -48,8 +48,8 @@
 #include <vector>
 
 #include "core/common/Enumerators.h"
-#include "core/services/IController.h"
 #include "core/pools/PoolItem.h"
+#include "core/services/IController.h"
 #include "engine/base/Ref.h"
 #include "engine/base/TypeName.h"
 #include "engine/scene/Transform.h"

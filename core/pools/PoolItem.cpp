@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "core/pools/PoolController.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
-#include "core/pools/PoolController.h"
 #include "engine/base/Errors.h"
 #include "engine/base/TypeName.h"
 
@@ -13,8 +13,8 @@ namespace General {
 PoolItem::PoolItem(Enumerators::NamePrefabAddressable name, engine::GameObject& object) {
     object.SetName(object.name() + NameSuffix);
     _namePrefab = name;
-    _poolController =
-        Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().GetController<Managers::Controller::PoolController>();
+    _poolController = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
+                          .GetController<Managers::Controller::PoolController>();
     object.SetActive(false);
     _gameObject = &object;
 }
@@ -35,7 +35,7 @@ ParticlesItem::ParticlesItem(Enumerators::NamePrefabAddressable name, engine::Ga
     : PoolItem(name, object), _particleSystem(object.GetComponent<engine::ParticleSystem>()) {
     if (!_particleSystem)
         throw engine::NullReferenceException("The pooled object " + object.name() + " has no " +
-                                              engine::FullTypeName<engine::ParticleSystem>());
+                                             engine::FullTypeName<engine::ParticleSystem>());
 }
 
 void ParticlesItem::Activation(const Tools::ObjectArgs& args) {
@@ -49,10 +49,11 @@ void ParticlesItem::ReturnToPool() {
 }
 
 QuickMessageItem::QuickMessageItem(Enumerators::NamePrefabAddressable name, engine::GameObject& object)
-    : PoolItem(name, object), _message(object.GetComponentInChildren<engine::Text>(true)), _time(1.0f), _distance(0.7f) {
+    : PoolItem(name, object), _message(object.GetComponentInChildren<engine::Text>(true)), _time(1.0f),
+      _distance(0.7f) {
     if (!_message)
         throw engine::NullReferenceException("The pooled object " + object.name() + " has no " +
-                                              engine::FullTypeName<engine::Text>() + " label");
+                                             engine::FullTypeName<engine::Text>() + " label");
 }
 
 void QuickMessageItem::Activation(const Tools::ObjectArgs& args) {

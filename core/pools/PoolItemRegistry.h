@@ -20,10 +20,11 @@ namespace General {
 
 class PoolItemRegistry {
 public:
-    using Constructor = std::shared_ptr<PoolItem> (*)(Enumerators::NamePrefabAddressable name, engine::GameObject& object);
+    using Constructor = std::shared_ptr<PoolItem> (*)(Enumerators::NamePrefabAddressable name,
+                                                      engine::GameObject& object);
     struct PooledClass {
-        std::string Name;          // full name, as engine::FullTypeName gives it
-        Constructor Construct;     // runs the class's (key, scene object) constructor
+        std::string Name;      // full name, as engine::FullTypeName gives it
+        Constructor Construct; // runs the class's (key, scene object) constructor
     };
 
     PoolItemRegistry() = delete;

@@ -25,8 +25,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/tools/ObjectArgs.h"
 #include "core/resources/PrefabInfo.h"
+#include "core/tools/ObjectArgs.h"
 #include "engine/base/Errors.h"
 #include "engine/base/TypeName.h"
 #include "engine/scene/GameObject.h"
@@ -78,7 +78,8 @@ struct ExtraArgs<P> {
 template <class P, class TV, class... A, std::size_t... I>
 std::shared_ptr<P> Construct(TV& view, const Tools::ObjectArgs& args, std::tuple<A...>*, std::index_sequence<I...>) {
     auto missing = [] {
-        return engine::MissingMethodException(fmt::format("Constructor on type '{}' not found.", engine::FullTypeName<P>()));
+        return engine::MissingMethodException(
+            fmt::format("Constructor on type '{}' not found.", engine::FullTypeName<P>()));
     };
     if (args.size() != sizeof...(A)) throw missing();
     // Each argument must hold exactly the declared parameter type.

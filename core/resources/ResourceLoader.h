@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/tools/ObjectArgs.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
+#include "core/resources/PrefabInfo.h"
+#include "core/tools/ObjectArgs.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Ref.h"
 #include "engine/resources/ResourceCatalogue.h"

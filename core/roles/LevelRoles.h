@@ -35,7 +35,8 @@ public:
     virtual engine::Ref<engine::Transform> GetPointSpawnFighter() = 0;
 };
 
-using ArenaLevelFactory = std::function<engine::task::Task<std::shared_ptr<IArenaLevel>>(engine::Ref<engine::Transform> parent)>;
+using ArenaLevelFactory =
+    std::function<engine::task::Task<std::shared_ptr<IArenaLevel>>(engine::Ref<engine::Transform> parent)>;
 
 class ILevelPlaces {
 public:

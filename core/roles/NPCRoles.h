@@ -67,7 +67,8 @@ public:
 
 // Instantiates the arena opponent under `parent` with `controller` as its owner; completes
 // with nothing when the opponent's resource is missing.
-using OpponentFighterFactory = std::function<engine::task::Task<std::shared_ptr<IOpponentFighter>>(
-    engine::Ref<engine::Transform> parent, Controller::NPCController& controller)>;
+using OpponentFighterFactory =
+    std::function<engine::task::Task<std::shared_ptr<IOpponentFighter>>(engine::Ref<engine::Transform> parent,
+                                                                        Controller::NPCController& controller)>;
 
 } // namespace Managers::Interfaces

@@ -54,8 +54,9 @@ public:
 
 // Instantiates the arena fighter under `parent` with `controller` as its owner; completes
 // with nothing when the fighter's resource is missing.
-using PlayerFighterFactory = std::function<engine::task::Task<std::shared_ptr<IPlayerFighter>>(
-    engine::Ref<engine::Transform> parent, Controller::PlayerController& controller)>;
+using PlayerFighterFactory =
+    std::function<engine::task::Task<std::shared_ptr<IPlayerFighter>>(engine::Ref<engine::Transform> parent,
+                                                                      Controller::PlayerController& controller)>;
 
 class IOpponentOfPlayer {
 public:

@@ -50,9 +50,12 @@ void GymBalanceData::UpdateGymDatabase() {
     std::vector<Balance> health;
     for (const GymBalanceDataParameterUtility& row : table->Training) {
         const Balance balance{row.level, row.price, row.bonus};
-        if (row.type == "attack") attack.push_back(balance);
-        else if (row.type == "defense") defense.push_back(balance);
-        else if (row.type == "health") health.push_back(balance);
+        if (row.type == "attack")
+            attack.push_back(balance);
+        else if (row.type == "defense")
+            defense.push_back(balance);
+        else if (row.type == "health")
+            health.push_back(balance);
     }
     Attack.Balances = std::move(attack);
     Defense.Balances = std::move(defense);

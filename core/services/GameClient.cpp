@@ -2,12 +2,12 @@
 
 #include <optional>
 
+#include "core/app/MainApp.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/GameplayManager.h"
 #include "core/services/IUIManager.h"
 #include "core/services/ServiceTables.h"
-#include "core/app/MainApp.h"
 #include "core/services/UIManager.h"
-#include "core/services/GameDataManager.h"
 #include "engine/base/Errors.h"
 #include "engine/loop/Engine.h"
 

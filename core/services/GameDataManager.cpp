@@ -27,7 +27,9 @@ constexpr std::string_view LoadJsonPrefix = "[GameDataManager] - LoadJson: ";
 constexpr std::string_view SaveJsonPrefix = "[GameDataManager] - SaveJson: ";
 constexpr std::size_t NoAsset = static_cast<std::size_t>(-1);
 
-void PrintConsoleLine(std::string_view prefix, std::string_view message) { std::cout << prefix << message << std::endl; }
+void PrintConsoleLine(std::string_view prefix, std::string_view message) {
+    std::cout << prefix << message << std::endl;
+}
 
 void PrintConsoleLine(std::string_view prefix, const std::exception& error) { PrintConsoleLine(prefix, error.what()); }
 
@@ -43,8 +45,9 @@ engine::task::Task<std::shared_ptr<T>> Load(std::string_view key) {
 namespace Detail {
 
 void MissingDataInfo(const std::string& recordTypeName) {
-    engine::Debug::LogError("[GameDataManager] - Registration: The declared class is missing an attribute 'DataInfo', class " +
-                            recordTypeName);
+    engine::Debug::LogError(
+        "[GameDataManager] - Registration: The declared class is missing an attribute 'DataInfo', class " +
+        recordTypeName);
     throw engine::NullReferenceException();
 }
 
@@ -94,7 +97,8 @@ void GameDataManager::AddDataScriptable(std::shared_ptr<Data::ConfigurationAsset
     _firstOfType.clear();
 }
 
-std::shared_ptr<Data::ConfigurationAsset> GameDataManager::FindDataScriptable(std::type_index type, AssetTest isInstance) {
+std::shared_ptr<Data::ConfigurationAsset> GameDataManager::FindDataScriptable(std::type_index type,
+                                                                              AssetTest isInstance) {
     std::size_t index = NoAsset;
     if (const auto cached = _firstOfType.find(type); cached != _firstOfType.end()) {
         index = cached->second;
@@ -159,7 +163,8 @@ std::shared_ptr<Data::SimpleData> GameDataManager::ReadSavedHalf(const SavedHalf
                                                                  const std::string& sectionName) {
     std::string problem;
     try {
-        std::shared_ptr<Data::SimpleData> half = typeData.parse(engine::File::ReadAllText(path, engine::File::MaxSaveFileBytes));
+        std::shared_ptr<Data::SimpleData> half =
+            typeData.parse(engine::File::ReadAllText(path, engine::File::MaxSaveFileBytes));
         const std::string outOfRange = typeData.findValueOutOfRange(*half);
         if (outOfRange.empty()) return half;
         PrintConsoleLine(LoadJsonPrefix, "Value out of range: " + outOfRange);
@@ -185,14 +190,16 @@ void GameDataManager::KeepAside(const std::string& path, const std::string& sect
     const std::string lead = std::string(LoadJsonPrefix) + "The save file " + path + " " + problem;
     try {
         if (const std::optional<std::filesystem::path> kept = engine::File::KeepAside(path, CorruptSuffix)) {
-            engine::Debug::LogError(lead + "; it is kept as " + kept->string() + " and the record takes its new-game values");
+            engine::Debug::LogError(lead + "; it is kept as " + kept->string() +
+                                    " and the record takes its new-game values");
         } else {
             engine::Debug::LogError(lead + "; it is gone now and the record takes its new-game values");
         }
     } catch (const engine::IOException& error) {
         _notWritable.insert(sectionName);
-        engine::Debug::LogError(lead + " and could not be kept aside (" + error.what() +
-                                "); it is left as it is, the record takes its new-game values and is not saved over it");
+        engine::Debug::LogError(
+            lead + " and could not be kept aside (" + error.what() +
+            "); it is left as it is, the record takes its new-game values and is not saved over it");
     }
 }
 
@@ -201,11 +208,13 @@ bool GameDataManager::MayWrite(const std::string& sectionName) {
     const std::string path = pathData() + sectionName;
     try {
         if (const std::optional<std::filesystem::path> kept = engine::File::KeepAside(path, CorruptSuffix))
-            engine::Debug::LogWarning(std::string(SaveJsonPrefix) + "The damaged save file " + path + " is kept as " + kept->string());
+            engine::Debug::LogWarning(std::string(SaveJsonPrefix) + "The damaged save file " + path + " is kept as " +
+                                      kept->string());
         _notWritable.erase(sectionName);
         return true;
     } catch (const engine::IOException& error) {
-        PrintConsoleLine(SaveJsonPrefix, "The save file " + path + " is not written: its damaged content could not be kept aside (" +
+        PrintConsoleLine(SaveJsonPrefix, "The save file " + path +
+                                             " is not written: its damaged content could not be kept aside (" +
                                              error.what() + ")");
         return false;
     }

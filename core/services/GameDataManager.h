@@ -76,20 +76,19 @@ SavedHalfType SavedHalfTypeOf() {
     static_assert(std::is_base_of_v<Data::SimpleData, Half>, "a saved half derives from Data::SimpleData");
     std::optional<std::string> section;
     if constexpr (Data::HasDataName<Half>) section = Data::DataName<Half>::Name();
-    return SavedHalfType{
-        typeid(Half), engine::FullTypeName<Half>(), std::move(section),
-        [](std::string_view text) -> std::shared_ptr<Data::SimpleData> {
-            return std::make_shared<Half>(engine::Deserialize<Half>(text));
-        },
-        [](const Data::SimpleData& half) -> std::string {
-            if constexpr (requires(const Half& h) {
-                              { h.FindValueOutOfRange() } -> std::convertible_to<std::string>;
-                          }) {
-                return static_cast<const Half&>(half).FindValueOutOfRange();
-            } else {
-                return {};
-            }
-        }};
+    return SavedHalfType{typeid(Half), engine::FullTypeName<Half>(), std::move(section),
+                         [](std::string_view text) -> std::shared_ptr<Data::SimpleData> {
+                             return std::make_shared<Half>(engine::Deserialize<Half>(text));
+                         },
+                         [](const Data::SimpleData& half) -> std::string {
+                             if constexpr (requires(const Half& h) {
+                                               { h.FindValueOutOfRange() } -> std::convertible_to<std::string>;
+                                           }) {
+                                 return static_cast<const Half&>(half).FindValueOutOfRange();
+                             } else {
+                                 return {};
+                             }
+                         }};
 }
 
 template <class Record>
@@ -101,7 +100,8 @@ RecordType RecordTypeOf() {
                   "a record is constructed from its saved half and its constant half");
     return RecordType{engine::FullTypeName<Record>(), typeid(typename Info::Scriptable),
                       SavedHalfTypeOf<typename Info::Json>(),
-                      [](const std::shared_ptr<Data::SimpleData>& json, const std::shared_ptr<Data::SimpleData>& scriptable)
+                      [](const std::shared_ptr<Data::SimpleData>& json,
+                         const std::shared_ptr<Data::SimpleData>& scriptable)
                           -> std::shared_ptr<Managers::Interfaces::IData> {
                           return std::make_shared<Record>(json, scriptable);
                       }};
@@ -121,7 +121,8 @@ public:
     // T); nothing when none is. The two holder assets are never handed out.
     template <class T>
     std::shared_ptr<T> GetDataScriptable() {
-        static_assert(std::is_base_of_v<Data::ConfigurationAsset, T>, "configuration assets derive from ConfigurationAsset");
+        static_assert(std::is_base_of_v<Data::ConfigurationAsset, T>,
+                      "configuration assets derive from ConfigurationAsset");
         return std::static_pointer_cast<T>(FindDataScriptable(typeid(T), [](const Data::ConfigurationAsset& asset) {
             if constexpr (std::is_same_v<T, Data::ConfigurationAsset>) {
                 return true;
@@ -148,7 +149,8 @@ public:
 
 protected:
     using AssetTest = bool (*)(const Data::ConfigurationAsset&);
-    virtual std::shared_ptr<Data::ConfigurationAsset> FindDataScriptable(std::type_index type, AssetTest isInstance) = 0;
+    virtual std::shared_ptr<Data::ConfigurationAsset> FindDataScriptable(std::type_index type,
+                                                                         AssetTest isInstance) = 0;
     virtual std::shared_ptr<IData> RegisterRecord(IDataClient& client, const RecordType& type) = 0;
 };
 

@@ -1,10 +1,10 @@
 #include "core/services/GameplayManager.h"
 
-#include "core/services/GameClient.h"
 #include "core/app/MainApp.h"
+#include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/tools/TaskManager.h"
 #include "data/assets/GameData.h"
-#include "core/services/GameDataManager.h"
 #include "engine/base/Math.h"
 #include "engine/task/Tasks.h"
 #include "engine/tween/TweenManager.h"

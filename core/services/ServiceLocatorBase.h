@@ -56,8 +56,8 @@ protected:
         T* typed = dynamic_cast<T*>(service.get());
         if (typed == nullptr) {
             const std::string text = service ? engine::RuntimeTypeName(*service) : std::string();
-            throw engine::InvalidCastException("Service " + text + " have not implemented interface: " +
-                                               engine::FullTypeName<T>());
+            throw engine::InvalidCastException("Service " + text +
+                                               " have not implemented interface: " + engine::FullTypeName<T>());
         }
         for (const Entry& entry : _services)
             if (entry.key == typeid(T)) throw engine::DuplicateKeyException(engine::FullTypeName<T>());

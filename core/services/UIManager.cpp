@@ -1,6 +1,5 @@
 #include "core/services/UIManager.h"
 
-
 namespace Managers {
 
 UIManager::UIManager(std::vector<UIRow> table, CanvasSource canvasSource)
@@ -27,7 +26,8 @@ engine::task::Task<> UIManager::Init() {
 
 Interfaces::IUIElement& UIManager::PageAt(std::size_t index) const {
     Interfaces::IUIElement* page = _uiPages[index].get();
-    if (page == nullptr) throw engine::NullReferenceException("The page of row " + std::to_string(index) + " is missing");
+    if (page == nullptr)
+        throw engine::NullReferenceException("The page of row " + std::to_string(index) + " is missing");
     return *page;
 }
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/common/Enumerators.h"
+#include "core/resources/ResourceLoader.h"
 #include "core/services/IService.h"
 #include "core/services/IUIElement.h"
 #include "core/services/IUIManager.h"
-#include "core/resources/ResourceLoader.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/GameObject.h"
@@ -77,7 +77,6 @@ struct UIRow {
         return row;
     }
 };
-
 
 class UIManager final : public Interfaces::IUIManager {
 public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/tools/TaskManager.h"
 #include "core/startup/UlmokSDKSettings.h"
+#include "core/tools/TaskManager.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
@@ -16,9 +16,9 @@ namespace {
 
 constexpr glm::vec2 LogoStart{0.0f, -20.0f};
 constexpr glm::vec2 CardStart{0.0f, -2000.0f};
-constexpr float CardStep = -40.0f;       // each card rests this much lower than the one before
-constexpr float WaitShortening = 0.04f;  // each card's wait is this much shorter
-constexpr float LogoPause = 0.25f;       // after the last card's wait
+constexpr float CardStep = -40.0f;      // each card rests this much lower than the one before
+constexpr float WaitShortening = 0.04f; // each card's wait is this much shorter
+constexpr float LogoPause = 0.25f;      // after the last card's wait
 constexpr float AfterBlink = 0.5f;
 
 float Smoothstep(float x) {
@@ -74,8 +74,9 @@ engine::task::Task<> IntroAnimationController::Animation(engine::Ref<IntroAnimat
     const std::shared_ptr<UlmokSDKSettings> settings = UlmokSDKSettings::Load();
     if (settings->StudioLogo && fields.studioLogo) {
         if (settings->studioLogoSprite.name.empty()) {
-            engine::Debug::LogWarning("[IntroAnimationController] The settings ask for the studio logo but give no sprite: "
-                                      "it stays hidden");
+            engine::Debug::LogWarning(
+                "[IntroAnimationController] The settings ask for the studio logo but give no sprite: "
+                "it stays hidden");
         } else {
             fields.studioLogo->SetSprite(settings->studioLogoSprite);
             fields.studioLogo->SetNativeSize();

@@ -15,19 +15,26 @@ constexpr std::string_view SocialNetworkTag = "Social network SDK";
 
 const char* ToString(TrackingAuthorizationStatus status) {
     switch (status) {
-    case TrackingAuthorizationStatus::NotDetermined: return "NotDetermined";
-    case TrackingAuthorizationStatus::Restricted: return "Restricted";
-    case TrackingAuthorizationStatus::Denied: return "Denied";
-    case TrackingAuthorizationStatus::Authorized: return "Authorized";
+    case TrackingAuthorizationStatus::NotDetermined:
+        return "NotDetermined";
+    case TrackingAuthorizationStatus::Restricted:
+        return "Restricted";
+    case TrackingAuthorizationStatus::Denied:
+        return "Denied";
+    case TrackingAuthorizationStatus::Authorized:
+        return "Authorized";
     }
     return "Unknown";
 }
 
 const char* ToString(ProgressionStatus status) {
     switch (status) {
-    case ProgressionStatus::Start: return "Start";
-    case ProgressionStatus::Fail: return "Fail";
-    case ProgressionStatus::Complete: return "Complete";
+    case ProgressionStatus::Start:
+        return "Start";
+    case ProgressionStatus::Fail:
+        return "Fail";
+    case ProgressionStatus::Complete:
+        return "Complete";
     }
     return "Unknown";
 }
@@ -53,10 +60,18 @@ void RecordingSdks::RequestTrackingAuthorization(ITrackingAuthorizationListener&
     Record(AnalyticsTag, "analytics: request tracking authorization");
     Record(AnalyticsTag, std::string("analytics: tracking authorization ") + ToString(_trackingAnswer));
     switch (_trackingAnswer) {
-    case TrackingAuthorizationStatus::NotDetermined: listener.TrackingAuthorizationNotDetermined(); break;
-    case TrackingAuthorizationStatus::Restricted: listener.TrackingAuthorizationRestricted(); break;
-    case TrackingAuthorizationStatus::Denied: listener.TrackingAuthorizationDenied(); break;
-    case TrackingAuthorizationStatus::Authorized: listener.TrackingAuthorizationAuthorized(); break;
+    case TrackingAuthorizationStatus::NotDetermined:
+        listener.TrackingAuthorizationNotDetermined();
+        break;
+    case TrackingAuthorizationStatus::Restricted:
+        listener.TrackingAuthorizationRestricted();
+        break;
+    case TrackingAuthorizationStatus::Denied:
+        listener.TrackingAuthorizationDenied();
+        break;
+    case TrackingAuthorizationStatus::Authorized:
+        listener.TrackingAuthorizationAuthorized();
+        break;
     }
 }
 
@@ -65,7 +80,8 @@ void RecordingSdks::AddDesignEvent(std::string_view eventName) {
 }
 
 void RecordingSdks::AddProgressionEvent(ProgressionStatus status, std::string_view progression) {
-    Record(AnalyticsTag, std::string("analytics: progression event ") + ToString(status) + " " + std::string(progression));
+    Record(AnalyticsTag,
+           std::string("analytics: progression event ") + ToString(status) + " " + std::string(progression));
 }
 
 void RecordingSdks::Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideGame) {

@@ -14,8 +14,8 @@ void SDKStarter::Start() {
     if (_intro) _intro->SetActive(false);
     engine::SceneManager& scenes = engine::Engine::Current().scenes();
     if (!scenes.IsRegistered(GameSceneBuildIndex)) {
-        engine::Debug::LogError("[SDKStarter] There is no game scene (build index " + std::to_string(GameSceneBuildIndex) +
-                                ") to load: the application quits");
+        engine::Debug::LogError("[SDKStarter] There is no game scene (build index " +
+                                std::to_string(GameSceneBuildIndex) + ") to load: the application quits");
         engine::Application::Quit();
         return;
     }

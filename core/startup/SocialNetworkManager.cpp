@@ -14,8 +14,10 @@ namespace {
 
 void InitCallback() {
     Platform::ISocialNetworkSdk& sdk = Platform::SocialNetworkSdk();
-    if (sdk.IsInitialized()) sdk.ActivateApp();
-    else engine::Debug::Log(SocialNetworkManager::FailureMessage);
+    if (sdk.IsInitialized())
+        sdk.ActivateApp();
+    else
+        engine::Debug::Log(SocialNetworkManager::FailureMessage);
 }
 
 void OnHideGame(bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); }
@@ -28,8 +30,10 @@ void SocialNetworkManager::Awake() {
         return;
     }
     Platform::ISocialNetworkSdk& sdk = Platform::SocialNetworkSdk();
-    if (sdk.IsInitialized()) sdk.ActivateApp();
-    else sdk.Init(&InitCallback, &OnHideGame);
+    if (sdk.IsInitialized())
+        sdk.ActivateApp();
+    else
+        sdk.Init(&InitCallback, &OnHideGame);
 }
 
 } // namespace Corvane::UlmokSDK::Internal::SocialNetwork

@@ -6,7 +6,9 @@
 
 #include "core/startup/PlatformSdks.h"
 
-void UlmokSDK::TrackCustomEvent(std::string_view eventName) { Corvane::Platform::AnalyticsSdk().AddDesignEvent(eventName); }
+void UlmokSDK::TrackCustomEvent(std::string_view eventName) {
+    Corvane::Platform::AnalyticsSdk().AddDesignEvent(eventName);
+}
 
 std::string UlmokSDK::LevelName(int levelIndex) {
     // The sign stands before the four digits: -7 is "-0007".
@@ -18,10 +20,17 @@ void UlmokSDK::TrackLevelEvents(LevelEvents eventType, int levelIndex) {
     using Corvane::Platform::ProgressionStatus;
     ProgressionStatus status;
     switch (eventType) {
-    case LevelEvents::Start: status = ProgressionStatus::Start; break;
-    case LevelEvents::Fail: status = ProgressionStatus::Fail; break;
-    case LevelEvents::Complete: status = ProgressionStatus::Complete; break;
-    default: return;
+    case LevelEvents::Start:
+        status = ProgressionStatus::Start;
+        break;
+    case LevelEvents::Fail:
+        status = ProgressionStatus::Fail;
+        break;
+    case LevelEvents::Complete:
+        status = ProgressionStatus::Complete;
+        break;
+    default:
+        return;
     }
     Corvane::Platform::AnalyticsSdk().AddProgressionEvent(status, LevelName(levelIndex));
 }

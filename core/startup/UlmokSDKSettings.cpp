@@ -35,8 +35,10 @@ std::shared_ptr<UlmokSDKSettings> UlmokSDKSettings::Load() {
     if (!_faultReported) {
         _faultReported = true;
         engine::Engine::Current().AddShutdownCallback([] { _faultReported = false; });
-        if (isError) engine::Debug::LogError(fault);
-        else engine::Debug::LogWarning(fault);
+        if (isError)
+            engine::Debug::LogError(fault);
+        else
+            engine::Debug::LogWarning(fault);
     }
     return std::make_shared<UlmokSDKSettings>();
 }

@@ -61,7 +61,8 @@ private:
 template <>
 struct engine::JsonFields<engine::Sprite> {
     static constexpr auto Fields() {
-        return std::make_tuple(engine::Field("name", &engine::Sprite::name), engine::Field("width", &engine::Sprite::width),
+        return std::make_tuple(engine::Field("name", &engine::Sprite::name),
+                               engine::Field("width", &engine::Sprite::width),
                                engine::Field("height", &engine::Sprite::height));
     }
 };

@@ -1,6 +1,5 @@
 #include "core/tools/TaskManager.h"
 
-
 #include <fmt/format.h>
 
 #include "engine/base/Errors.h"
@@ -102,7 +101,8 @@ void TaskManager::ForgetAtShutdown() {
     resetRegistered = true;
 }
 
-std::string TaskManager::FormatTime(std::uint32_t seconds, bool alwaysShowHours, bool alwaysShowMinutes, bool isStatic) {
+std::string TaskManager::FormatTime(std::uint32_t seconds, bool alwaysShowHours, bool alwaysShowMinutes,
+                                    bool isStatic) {
     const std::uint32_t s = Adjusted(seconds, isStatic);
     const std::uint32_t totalHours = s / 3600;
     const std::uint32_t hours = totalHours % 24;

@@ -17,7 +17,8 @@ void BounceUIElements::Awake() {
 engine::tween::Sequence BounceUIElements::Bounce() {
     engine::Transform& transform = _rectTransform->transform();
     engine::tween::Sequence sequence = engine::tween::NewSequence();
-    for (const glm::vec2& scale : _scales) sequence.Append(engine::tween::Scale(transform, glm::vec3(scale, 0.0f), _time));
+    for (const glm::vec2& scale : _scales)
+        sequence.Append(engine::tween::Scale(transform, glm::vec3(scale, 0.0f), _time));
     return sequence;
 }
 

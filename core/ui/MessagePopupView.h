@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "core/services/IUIElement.h"
 #include "core/resources/PrefabInfo.h"
+#include "core/services/IUIElement.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"

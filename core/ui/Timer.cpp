@@ -8,7 +8,8 @@
 
 namespace General {
 
-Timer::Timer(engine::Ref<engine::Image> timerImage, float timeItem) : _timerImage(std::move(timerImage)), _timeItem(timeItem) {}
+Timer::Timer(engine::Ref<engine::Image> timerImage, float timeItem)
+    : _timerImage(std::move(timerImage)), _timeItem(timeItem) {}
 
 void Timer::StartTimer(std::function<void()> callback, float time, bool isRevert) {
     _isPause = false;

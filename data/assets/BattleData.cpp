@@ -11,7 +11,8 @@ namespace Data {
 NPCFighterData BattleData::GetNPCFighterData(int id) const {
     if (id < 0) {
         throw engine::ArgumentOutOfRangeException("id", "Specified argument was out of the range of valid values. "
-                                                        "Actual value was " + std::to_string(id) + ".");
+                                                        "Actual value was " +
+                                                            std::to_string(id) + ".");
     }
     if (_npcFighterData.empty()) throw engine::InvalidOperationException("The opponent roster is empty");
     const int count = MaxNumberOpponent();

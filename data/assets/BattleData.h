@@ -86,7 +86,9 @@ struct NPCFighterDataParameterUtility {
 struct NPCFighterDataUtility {
     std::vector<NPCFighterDataParameterUtility> Enemies;
 
-    static constexpr auto Fields() { return std::make_tuple(engine::Field("Enemies", &NPCFighterDataUtility::Enemies)); }
+    static constexpr auto Fields() {
+        return std::make_tuple(engine::Field("Enemies", &NPCFighterDataUtility::Enemies));
+    }
 };
 
 template <>
@@ -96,11 +98,11 @@ struct DataName<NPCFighterDataUtility> : DataNameOf<DataName<NPCFighterDataUtili
 
 class BattleData : public ConfigurationAsset {
 public:
-    float MarkerMovementTime = 0.0f;     // seconds before the opponent's first decision in the first duel
-    int RepetitionFighterStatesMax = 0;  // cap on repeating one action in a row (never 1)
-    float CooldownAttack = 0.0f;         // seconds of the attack button's cooldown
-    float CooldownProtection = 0.0f;     // seconds of the protection button's cooldown
-    float CooldownDodge = 0.0f;          // seconds of both dodge buttons' cooldown
+    float MarkerMovementTime = 0.0f;    // seconds before the opponent's first decision in the first duel
+    int RepetitionFighterStatesMax = 0; // cap on repeating one action in a row (never 1)
+    float CooldownAttack = 0.0f;        // seconds of the attack button's cooldown
+    float CooldownProtection = 0.0f;    // seconds of the protection button's cooldown
+    float CooldownDodge = 0.0f;         // seconds of both dodge buttons' cooldown
 
     const std::vector<NPCFighterData>& npcFighterData() const { return _npcFighterData; }
     // The roster's length.

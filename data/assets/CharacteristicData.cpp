@@ -41,8 +41,7 @@ struct StartingFile {
 } // namespace
 
 CharacteristicDataStanding::CharacteristicDataStanding()
-    : playerData(std::make_shared<PlayerDataScriptable>()),
-      npcData(std::make_shared<NPCDataScriptable>()),
+    : playerData(std::make_shared<PlayerDataScriptable>()), npcData(std::make_shared<NPCDataScriptable>()),
       leveDataScriptable(std::make_shared<LevelDataScriptable>()),
       tutorialDataScriptable(std::make_shared<TutorialDataScriptable>()) {}
 
@@ -62,10 +61,8 @@ CharacteristicDataStanding CharacteristicDataStanding::FromJson(const engine::Js
 }
 
 CharacteristicDataStarting::CharacteristicDataStarting()
-    : playerData(std::make_shared<PlayerDataJson>()),
-      npcData(std::make_shared<NPCDataJson>()),
-      levelDataJson(std::make_shared<LevelDataJson>()),
-      tutorialDataJson(std::make_shared<TutorialDataJson>()) {
+    : playerData(std::make_shared<PlayerDataJson>()), npcData(std::make_shared<NPCDataJson>()),
+      levelDataJson(std::make_shared<LevelDataJson>()), tutorialDataJson(std::make_shared<TutorialDataJson>()) {
     for (const auto step : Enumerators::Values<Enumerators::TutorialStep>()) {
         tutorialDataJson->Steps.push_back({step, false});
     }

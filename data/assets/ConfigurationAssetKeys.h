@@ -26,9 +26,16 @@ inline constexpr std::string_view GymBalanceData = "GymBalanceData";
 inline constexpr std::string_view ColorNPC = "ColorNPC";
 
 // All ten, in load order.
-inline constexpr std::array<std::string_view, 10> LoadOrder = {
-    CharacteristicDataStanding, CharacteristicDataStarting, ProductCharacteristics, EquipmentCharacteristicsData,
-    GameData, UIData, PoolData, BattleData, GymBalanceData, ColorNPC};
+inline constexpr std::array<std::string_view, 10> LoadOrder = {CharacteristicDataStanding,
+                                                               CharacteristicDataStarting,
+                                                               ProductCharacteristics,
+                                                               EquipmentCharacteristicsData,
+                                                               GameData,
+                                                               UIData,
+                                                               PoolData,
+                                                               BattleData,
+                                                               GymBalanceData,
+                                                               ColorNPC};
 } // namespace AssetKeys
 
 // Registers the ten keys, each with its asset type, its file (the key + ".json" under the

@@ -13,10 +13,10 @@
 namespace Data {
 
 struct EquipmentCharacteristics {
-    std::string name;         // not used by the game
-    std::uint16_t idMod = 0;  // model id, the key of the player's saved IdModelSword and IdModelShield
-    float power = 0.0f;       // a sword's power adds to the damage, a shield's to the armour
-    std::uint16_t level = 0;  // not used by the game
+    std::string name;        // not used by the game
+    std::uint16_t idMod = 0; // model id, the key of the player's saved IdModelSword and IdModelShield
+    float power = 0.0f;      // a sword's power adds to the damage, a shield's to the armour
+    std::uint16_t level = 0; // not used by the game
 
     static constexpr auto Fields() {
         using T = EquipmentCharacteristics;

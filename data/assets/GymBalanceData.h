@@ -40,7 +40,8 @@ struct GymBalance {
     int GetComingChange(int limit) const;
 
     static constexpr auto Fields() {
-        return std::make_tuple(engine::Field("step", &GymBalance::step), engine::Field("Balances", &GymBalance::Balances));
+        return std::make_tuple(engine::Field("step", &GymBalance::step),
+                               engine::Field("Balances", &GymBalance::Balances));
     }
 };
 
@@ -62,7 +63,9 @@ struct GymBalanceDataParameterUtility {
 struct GymBalanceDataUtility {
     std::vector<GymBalanceDataParameterUtility> Training;
 
-    static constexpr auto Fields() { return std::make_tuple(engine::Field("Training", &GymBalanceDataUtility::Training)); }
+    static constexpr auto Fields() {
+        return std::make_tuple(engine::Field("Training", &GymBalanceDataUtility::Training));
+    }
 };
 
 template <>

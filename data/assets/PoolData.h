@@ -12,12 +12,12 @@
 namespace Data {
 
 struct PoolObj {
-    std::string TypePoolItem;                           // the wrapper class, by its full name ("General.QuickMessageItem")
-    Enumerators::NamePrefabAddressable NamePrefab{};    // the pool's key and the template's resource key
-    int Count = 0;                                      // objects made when the pools are filled
-    std::string NameSection;                            // the holder section "[NameSection]" under "[Pool]"
-    int MinimalAmount = 0;                              // a take leaving this many or fewer starts a top-up
-    int CreateAdditional = 0;                           // objects made by one top-up
+    std::string TypePoolItem;                        // the wrapper class, by its full name ("General.QuickMessageItem")
+    Enumerators::NamePrefabAddressable NamePrefab{}; // the pool's key and the template's resource key
+    int Count = 0;                                   // objects made when the pools are filled
+    std::string NameSection;                         // the holder section "[NameSection]" under "[Pool]"
+    int MinimalAmount = 0;                           // a take leaving this many or fewer starts a top-up
+    int CreateAdditional = 0;                        // objects made by one top-up
 
     static constexpr auto Fields() {
         using T = PoolObj;

@@ -6,8 +6,8 @@
 
 namespace Data {
 
-const std::vector<ProductCharacteristics>& ProductCharacteristicsData::ListOf(
-    Enumerators::ReceptacleObjectType productType) const {
+const std::vector<ProductCharacteristics>&
+ProductCharacteristicsData::ListOf(Enumerators::ReceptacleObjectType productType) const {
     switch (productType) {
     case Enumerators::ReceptacleObjectType::Shield:
         return Shield;
@@ -20,8 +20,8 @@ const std::vector<ProductCharacteristics>& ProductCharacteristicsData::ListOf(
     }
 }
 
-ProductCharacteristics ProductCharacteristicsData::GetProductByLevel(
-    int level, Enumerators::ReceptacleObjectType productType) const {
+ProductCharacteristics
+ProductCharacteristicsData::GetProductByLevel(int level, Enumerators::ReceptacleObjectType productType) const {
     const auto& list = ListOf(productType);
     if (list.empty()) throw engine::InvalidOperationException("Sequence contains no elements");
     for (const ProductCharacteristics& row : list) {
@@ -33,8 +33,8 @@ ProductCharacteristics ProductCharacteristicsData::GetProductByLevel(
     return list.back();
 }
 
-ProductCharacteristics ProductCharacteristicsData::GetProductById(
-    int id, Enumerators::ReceptacleObjectType productType) const {
+ProductCharacteristics ProductCharacteristicsData::GetProductById(int id,
+                                                                  Enumerators::ReceptacleObjectType productType) const {
     for (const ProductCharacteristics& row : ListOf(productType)) {
         if (row.idMod == id) return row;
     }

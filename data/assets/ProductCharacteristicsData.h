@@ -14,11 +14,11 @@
 namespace Data {
 
 struct ProductCharacteristics {
-    std::string name;                              // a designer's label
-    std::uint16_t idMod = 0;                       // model id: the model shown, and what storage saves record
-    Enumerators::NamePrefabAddressable prefab{};   // not used by the game
-    int price = 0;                                 // coins a customer pays for it
-    std::uint16_t level = 0;                       // the fame level at which workbenches make it
+    std::string name;                            // a designer's label
+    std::uint16_t idMod = 0;                     // model id: the model shown, and what storage saves record
+    Enumerators::NamePrefabAddressable prefab{}; // not used by the game
+    int price = 0;                               // coins a customer pays for it
+    std::uint16_t level = 0;                     // the fame level at which workbenches make it
 
     static constexpr auto Fields() {
         using T = ProductCharacteristics;

@@ -3,9 +3,7 @@
 namespace Data {
 
 BenchData::BenchData(const BenchDataJson& benchDataJson, const BenchDataScriptable& benchDataScriptable)
-    : name(benchDataScriptable.name),
-      isActivation(benchDataJson.isActivation),
-      idProduct(benchDataJson.idProduct),
+    : name(benchDataScriptable.name), isActivation(benchDataJson.isActivation), idProduct(benchDataJson.idProduct),
       timeZoneActivation(benchDataScriptable.timeZoneActivation),
       receptacleVolumeForMaterials(benchDataScriptable.receptacleVolumeForMaterials),
       receptacleVolumeForProducts(benchDataScriptable.receptacleVolumeForProducts) {}

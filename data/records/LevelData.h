@@ -16,9 +16,9 @@ namespace Data {
 
 // Saved row of one bench.
 struct BenchDataJson {
-    std::uint16_t idName = 0;      // the InteractiveObjectName number of the bench
-    bool isActivation = false;     // the workbench has been bought
-    std::uint16_t idProduct = 0;   // kept and saved; no rule of the game reads it
+    std::uint16_t idName = 0;    // the InteractiveObjectName number of the bench
+    bool isActivation = false;   // the workbench has been bought
+    std::uint16_t idProduct = 0; // kept and saved; no rule of the game reads it
 
     static constexpr auto Fields() {
         return std::make_tuple(engine::Field("idName", &BenchDataJson::idName),
@@ -74,7 +74,9 @@ class LevelDataScriptable : public SimpleData {
 public:
     std::vector<BenchDataScriptable> BenchData;
 
-    static constexpr auto Fields() { return std::make_tuple(engine::Field("BenchData", &LevelDataScriptable::BenchData)); }
+    static constexpr auto Fields() {
+        return std::make_tuple(engine::Field("BenchData", &LevelDataScriptable::BenchData));
+    }
 };
 
 // Runtime bench: the saved state joined with the constant row of the same name.

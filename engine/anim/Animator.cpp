@@ -23,13 +23,9 @@ AnimationModule::~AnimationModule() = default;
 
 void AnimationModule::OnShutdown() { _animators.clear(); }
 
-void AnimationModule::Add(Animator& animator) {
-    AddOnce(_animators, animator);
-}
+void AnimationModule::Add(Animator& animator) { AddOnce(_animators, animator); }
 
-void AnimationModule::Remove(Animator& animator) {
-    RemoveAndPrune(_animators, animator);
-}
+void AnimationModule::Remove(Animator& animator) { RemoveAndPrune(_animators, animator); }
 
 void AnimationModule::OnNavigation() {
     const float dt = Time::deltaTime();
@@ -101,7 +97,9 @@ void Animator::SetTrigger(int id) { Set(AnimatorCall::Kind::SetTrigger, id, {}, 
 void Animator::ResetTrigger(std::string_view name) {
     Set(AnimatorCall::Kind::ResetTrigger, StringToHash(name), name, AnimatorParameterType::Trigger, 0.0);
 }
-void Animator::ResetTrigger(int id) { Set(AnimatorCall::Kind::ResetTrigger, id, {}, AnimatorParameterType::Trigger, 0.0); }
+void Animator::ResetTrigger(int id) {
+    Set(AnimatorCall::Kind::ResetTrigger, id, {}, AnimatorParameterType::Trigger, 0.0);
+}
 bool Animator::IsTriggerSet(std::string_view name) const { return IsTriggerSet(StringToHash(name)); }
 bool Animator::IsTriggerSet(int id) const { return Get(id, AnimatorParameterType::Trigger) != 0.0; }
 
@@ -117,19 +115,24 @@ bool Animator::GetBool(int id) const { return Get(id, AnimatorParameterType::Boo
 void Animator::SetInteger(std::string_view name, int value) {
     Set(AnimatorCall::Kind::SetInteger, StringToHash(name), name, AnimatorParameterType::Int, value);
 }
-void Animator::SetInteger(int id, int value) { Set(AnimatorCall::Kind::SetInteger, id, {}, AnimatorParameterType::Int, value); }
+void Animator::SetInteger(int id, int value) {
+    Set(AnimatorCall::Kind::SetInteger, id, {}, AnimatorParameterType::Int, value);
+}
 int Animator::GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
 int Animator::GetInteger(int id) const { return static_cast<int>(Get(id, AnimatorParameterType::Int)); }
 
 void Animator::SetFloat(std::string_view name, float value) {
     Set(AnimatorCall::Kind::SetFloat, StringToHash(name), name, AnimatorParameterType::Float, value);
 }
-void Animator::SetFloat(int id, float value) { Set(AnimatorCall::Kind::SetFloat, id, {}, AnimatorParameterType::Float, value); }
+void Animator::SetFloat(int id, float value) {
+    Set(AnimatorCall::Kind::SetFloat, id, {}, AnimatorParameterType::Float, value);
+}
 float Animator::GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
 float Animator::GetFloat(int id) const { return static_cast<float>(Get(id, AnimatorParameterType::Float)); }
 
 void Animator::SetSpeed(float value) {
-    if (!(value >= 0.0f) || !std::isfinite(value)) throw ArgumentOutOfRangeException("value", "Speed must be zero or positive.");
+    if (!(value >= 0.0f) || !std::isfinite(value))
+        throw ArgumentOutOfRangeException("value", "Speed must be zero or positive.");
     _speed = value;
 }
 
@@ -175,7 +178,8 @@ bool Animator::SendEvents(float from, float to, bool includeFrom) {
             handled = handled || result;
         }
         if (!handled)
-            Debug::LogError(fmt::format("AnimationEvent '{}' on '{}' has no receiver", e.function, gameObject().name()));
+            Debug::LogError(
+                fmt::format("AnimationEvent '{}' on '{}' has no receiver", e.function, gameObject().name()));
         if (_entries != entry) return false;
     }
     return true;

@@ -9,15 +9,20 @@ namespace engine {
 
 const char* ToString(AnimatorParameterType type) {
     switch (type) {
-    case AnimatorParameterType::Trigger: return "Trigger";
-    case AnimatorParameterType::Bool: return "Bool";
-    case AnimatorParameterType::Int: return "Int";
-    case AnimatorParameterType::Float: return "Float";
+    case AnimatorParameterType::Trigger:
+        return "Trigger";
+    case AnimatorParameterType::Bool:
+        return "Bool";
+    case AnimatorParameterType::Int:
+        return "Int";
+    case AnimatorParameterType::Float:
+        return "Float";
     }
     return "Unknown";
 }
 
-AnimatorDefinition& AnimatorDefinition::AddParameter(std::string name, AnimatorParameterType type, double defaultValue) {
+AnimatorDefinition& AnimatorDefinition::AddParameter(std::string name, AnimatorParameterType type,
+                                                     double defaultValue) {
     const int id = AnimatorHash(name);
     for (const Parameter& p : _parameters)
         if (p.name == name || p.id == id) throw DuplicateKeyException(name);
@@ -68,7 +73,8 @@ std::size_t AnimatorDefinition::TriggerIndex(std::string_view name) const {
     return *index;
 }
 
-AnimatorDefinition& AnimatorDefinition::AddTransition(std::string_view from, std::string_view to, std::string_view trigger) {
+AnimatorDefinition& AnimatorDefinition::AddTransition(std::string_view from, std::string_view to,
+                                                      std::string_view trigger) {
     _transitions.push_back({StateIndex(from, "from"), StateIndex(to, "to"), TriggerIndex(trigger)});
     return *this;
 }

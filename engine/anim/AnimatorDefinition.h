@@ -32,8 +32,8 @@ constexpr int AnimatorHash(std::string_view name) noexcept {
 }
 
 struct AnimationEvent {
-    float time = 0.0f;         // seconds into the clip, within [0, length]
-    std::string function;      // the operation's name
+    float time = 0.0f;    // seconds into the clip, within [0, length]
+    std::string function; // the operation's name
     int intParameter = 0;
 };
 

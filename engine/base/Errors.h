@@ -15,14 +15,16 @@ public:
 // A reference to an object that does not exist (an empty handle, a missing record...).
 class NullReferenceException : public Exception {
 public:
-    explicit NullReferenceException(const std::string& message = "Object reference not set to an instance of an object.")
+    explicit NullReferenceException(
+        const std::string& message = "Object reference not set to an instance of an object.")
         : Exception(message) {}
 };
 
 // A handle that once pointed at a scene object that has since been destroyed.
 class MissingReferenceException : public NullReferenceException {
 public:
-    explicit MissingReferenceException(const std::string& message = "The object of type has been destroyed but you are still trying to access it.")
+    explicit MissingReferenceException(
+        const std::string& message = "The object of type has been destroyed but you are still trying to access it.")
         : NullReferenceException(message) {}
 };
 
@@ -51,8 +53,8 @@ public:
 // A value outside the range a switch or a look-up accepts; names the parameter.
 class ArgumentOutOfRangeException : public ArgumentException {
 public:
-    explicit ArgumentOutOfRangeException(std::string paramName,
-                                         const std::string& message = "Specified argument was out of the range of valid values.")
+    explicit ArgumentOutOfRangeException(
+        std::string paramName, const std::string& message = "Specified argument was out of the range of valid values.")
         : ArgumentException(message, std::move(paramName)) {}
 };
 

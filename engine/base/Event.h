@@ -62,8 +62,7 @@ public:
     template <class F>
         requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_v<F&, Args...> &&
                  !std::is_pointer_v<std::decay_t<F>>)
-    Delegate(F&& callable)
-        : _id(detail::NextDelegateId()), _call(std::forward<F>(callable)), _invoke(&CallFunction) {}
+    Delegate(F&& callable) : _id(detail::NextDelegateId()), _call(std::forward<F>(callable)), _invoke(&CallFunction) {}
 
     // A callable identified by an explicit key (e.g. the subscribing object).
     template <class F>

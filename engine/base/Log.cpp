@@ -15,9 +15,12 @@ void Write(LogLevel level, std::string_view message) {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "Log";
-    case LogLevel::Warning: return "Warning";
-    case LogLevel::Error: return "Error";
+    case LogLevel::Info:
+        return "Log";
+    case LogLevel::Warning:
+        return "Warning";
+    case LogLevel::Error:
+        return "Error";
     }
     return "Log";
 }

@@ -63,8 +63,8 @@ float MoveTowards(float current, float target, float maxDelta) {
 
 bool Approximately(float a, float b) {
     if (a == b) return true;
-    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                     std::numeric_limits<float>::denorm_min() * 8.0f);
+    const float tolerance =
+        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.0f);
     return std::fabs(b - a) < tolerance;
 }
 
@@ -85,8 +85,7 @@ DampStep MakeDampStep(float smoothTime, float maxSpeed, float deltaTime) {
 }
 } // namespace
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                 float deltaTime) {
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
     // A step of no time changes nothing (and must not divide the velocity by zero).
     if (!(deltaTime > 0.0f)) return current;
     const auto [omega, decay, maxChange] = MakeDampStep(smoothTime, maxSpeed, deltaTime);
@@ -125,10 +124,8 @@ float MoveTowardsAngle(float current, float target, float maxDelta) {
     return MoveTowards(current, current + delta, maxDelta);
 }
 
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                      float deltaTime) {
-    return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, maxSpeed,
-                      deltaTime);
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+    return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, maxSpeed, deltaTime);
 }
 
 // ---- Vectors --------------------------------------------------------------------------
@@ -198,8 +195,8 @@ float SignedAngle(const vec3& from, const vec3& to, const vec3& axis) {
 
 quat Euler(const vec3& degrees) {
     const dvec3 r = dvec3(degrees) * (PiD / 180.0);
-    const dquat q = AxisRotation(r.y, dvec3(0, 1, 0)) * AxisRotation(r.x, dvec3(1, 0, 0)) *
-                    AxisRotation(r.z, dvec3(0, 0, 1));
+    const dquat q =
+        AxisRotation(r.y, dvec3(0, 1, 0)) * AxisRotation(r.x, dvec3(1, 0, 0)) * AxisRotation(r.z, dvec3(0, 0, 1));
     return quat(q);
 }
 
@@ -217,8 +214,8 @@ vec3 EulerAngles(const quat& rotation) {
     const double yaw = cosPitch > GimbalCos ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
     // Roll is what remains once yaw and pitch are undone; taking it from the remainder keeps
     // the three angles consistent even where yaw is poorly conditioned near the poles.
-    const dquat rest = glm::inverse(AxisRotation(pitch, dvec3(1, 0, 0))) *
-                       glm::inverse(AxisRotation(yaw, dvec3(0, 1, 0))) * q;
+    const dquat rest =
+        glm::inverse(AxisRotation(pitch, dvec3(1, 0, 0))) * glm::inverse(AxisRotation(yaw, dvec3(0, 1, 0))) * q;
     const double roll = 2.0 * std::atan2(rest.z, rest.w);
     const double toDeg = 180.0 / PiD;
     return vec3(Wrap360(pitch * toDeg), Wrap360(yaw * toDeg), Wrap360(roll * toDeg));

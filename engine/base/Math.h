@@ -41,8 +41,7 @@ bool Approximately(float a, float b);
 // Critically damped spring toward target; velocity is carried between calls through the
 // reference. Pass Infinity as maxSpeed for no speed limit. Never overshoots the target:
 // when a step would pass it, the result is the target and the velocity becomes zero.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                 float deltaTime);
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 
 // ---- Angles (degrees) -----------------------------------------------------------------
 
@@ -53,8 +52,7 @@ float DeltaAngle(float a, float b);
 // Interpolates from a toward b the shortest way round; t clamped to [0, 1].
 float LerpAngle(float a, float b, float t);
 float MoveTowardsAngle(float current, float target, float maxDelta);
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
-                      float maxSpeed, float deltaTime);
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 
 // ---- Vectors --------------------------------------------------------------------------
 
@@ -69,8 +67,8 @@ vec3 Normalize(const vec3& v);
 vec3 Lerp(const vec3& a, const vec3& b, float t);
 vec3 LerpUnclamped(const vec3& a, const vec3& b, float t);
 vec3 MoveTowards(const vec3& current, const vec3& target, float maxDistanceDelta);
-vec3 SmoothDamp(const vec3& current, const vec3& target, vec3& velocity, float smoothTime,
-                float maxSpeed, float deltaTime);
+vec3 SmoothDamp(const vec3& current, const vec3& target, vec3& velocity, float smoothTime, float maxSpeed,
+                float deltaTime);
 // Unsigned angle between two directions in [0, 180]; 0 when either is (nearly) zero.
 float Angle(const vec3& from, const vec3& to);
 // Angle(from, to), negative when Cross(from, to) points against axis (a positive angle

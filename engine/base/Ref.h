@@ -36,46 +36,45 @@ public:
     Ref(T& object) : Ref(&object) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _ptr(other.Get()) {
-        if (_ptr) _token = static_cast<const Object*>(_ptr)->LifeToken();
-    }
+        requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : _ptr(other.Get()) {
+            if (_ptr) _token = static_cast<const Object*>(_ptr)->LifeToken();
+        }
 
-    // Alive test: false for an empty handle and for a destroyed object.
-    explicit operator bool() const noexcept { return _ptr != nullptr && !_token.expired(); }
-    bool Alive() const noexcept { return static_cast<bool>(*this); }
+        // Alive test: false for an empty handle and for a destroyed object.
+        explicit operator bool() const noexcept { return _ptr != nullptr && !_token.expired(); }
+        bool Alive() const noexcept { return static_cast<bool>(*this); }
 
-    // The object, or nullptr when the handle is empty or its object is gone.
-    T* Get() const noexcept { return *this ? _ptr : nullptr; }
+        // The object, or nullptr when the handle is empty or its object is gone.
+        T* Get() const noexcept { return *this ? _ptr : nullptr; }
 
-    T* operator->() const { return &Checked(); }
-    T& operator*() const { return Checked(); }
+        T* operator->() const { return &Checked(); }
+        T& operator*() const { return Checked(); }
 
-    // A handle of a derived or related type; empty when the object is not of that type.
-    template <class U>
-    Ref<U> As() const {
-        return Ref<U>(dynamic_cast<U*>(Get()));
-    }
+        // A handle of a derived or related type; empty when the object is not of that type.
+        template <class U>
+        Ref<U> As() const {
+            return Ref<U>(dynamic_cast<U*>(Get()));
+        }
 
-    void Reset() noexcept {
-        _ptr = nullptr;
-        _token.reset();
-    }
+        void Reset() noexcept {
+            _ptr = nullptr;
+            _token.reset();
+        }
 
-    // Two handles are equal when they name the same live object or are both empty/dead.
-    friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.Get() == b.Get(); }
-    friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return !a; }
-    friend bool operator==(const Ref& a, const T* b) noexcept { return a.Get() == b; }
+        // Two handles are equal when they name the same live object or are both empty/dead.
+        friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.Get() == b.Get(); }
+        friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return !a; }
+        friend bool operator==(const Ref& a, const T* b) noexcept { return a.Get() == b; }
 
-private:
-    T& Checked() const {
-        if (_ptr == nullptr) throw NullReferenceException();
-        if (_token.expired()) throw MissingReferenceException();
-        return *_ptr;
-    }
+    private:
+        T& Checked() const {
+            if (_ptr == nullptr) throw NullReferenceException();
+            if (_token.expired()) throw MissingReferenceException();
+            return *_ptr;
+        }
 
-    T* _ptr = nullptr;
-    std::weak_ptr<char> _token;
+        T* _ptr = nullptr;
+        std::weak_ptr<char> _token;
 };
 
 // Lists of handles that engine modules keep (the enabled colliders, agents, cameras...).
@@ -83,7 +82,8 @@ private:
 // Appends a handle to the item unless the list has one already.
 template <class T>
 void AddOnce(std::vector<Ref<T>>& list, T& item) {
-    if (std::none_of(list.begin(), list.end(), [&](const Ref<T>& r) { return r.Get() == &item; })) list.emplace_back(item);
+    if (std::none_of(list.begin(), list.end(), [&](const Ref<T>& r) { return r.Get() == &item; }))
+        list.emplace_back(item);
 }
 
 // Removes the item's handle, and those whose object is gone.

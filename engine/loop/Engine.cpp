@@ -51,7 +51,8 @@ Engine* Engine::TryCurrent() noexcept { return g_current; }
 
 IntPreferences& Engine::preferences() {
     if (!_preferences)
-        _preferences = std::make_unique<IntPreferences>(_options.dataPath / std::string(IntPreferences::DefaultFileName));
+        _preferences =
+            std::make_unique<IntPreferences>(_options.dataPath / std::string(IntPreferences::DefaultFileName));
     return *_preferences;
 }
 
@@ -211,9 +212,12 @@ void Application::Quit() { Engine::Current().RequestQuit(); }
 
 const char* ToString(RuntimePlatform platform) {
     switch (platform) {
-    case RuntimePlatform::Desktop: return "Desktop";
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    case RuntimePlatform::Desktop:
+        return "Desktop";
+    case RuntimePlatform::Android:
+        return "Android";
+    case RuntimePlatform::IPhonePlayer:
+        return "IPhonePlayer";
     }
     return "Unknown";
 }
@@ -252,8 +256,8 @@ void SceneManager::ActivateNow(int buildIndex) {
     // gathered first: destroying one deletes roots that a walk of the roots would still visit.
     std::vector<int> scenes;
     for (GameObject* root : world.RootObjects())
-        if (const int scene = root->scene();
-            scene != GameObject::kDontDestroyOnLoadScene && std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
+        if (const int scene = root->scene(); scene != GameObject::kDontDestroyOnLoadScene &&
+                                             std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
             scenes.push_back(scene);
     for (int scene : scenes) world.DestroyScene(scene);
     _active = buildIndex;

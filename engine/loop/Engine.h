@@ -24,11 +24,11 @@
 namespace engine {
 
 struct EngineOptions {
-    float frameDelta = 1.0f / 60.0f;  // seconds advanced by each headless frame
+    float frameDelta = 1.0f / 60.0f; // seconds advanced by each headless frame
     float fixedDelta = 0.02f;
-    std::uint64_t seed = 0;            // 0 keeps the random source's default seed
+    std::uint64_t seed = 0; // 0 keeps the random source's default seed
     RuntimePlatform platform = RuntimePlatform::Desktop;
-    std::filesystem::path dataPath;    // empty: the default persistent data directory
+    std::filesystem::path dataPath; // empty: the default persistent data directory
 };
 
 class Engine {
@@ -138,8 +138,8 @@ private:
         int priority;
         EngineModule* module;
     };
-    std::vector<std::unique_ptr<EngineModule>> _modules; // creation order
-    std::vector<EngineModule*> _modulesByKey;            // by ModuleKey, null where absent
+    std::vector<std::unique_ptr<EngineModule>> _modules;                 // creation order
+    std::vector<EngineModule*> _modulesByKey;                            // by ModuleKey, null where absent
     std::array<std::vector<StageEntry>, kFrameStageCount> _stageModules; // priority order
     std::uint64_t _stageModulesChanges = 0;
     std::vector<std::function<void()>> _shutdownCallbacks;

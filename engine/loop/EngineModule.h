@@ -62,10 +62,12 @@ namespace detail {
 using StageHook = void (EngineModule::*)();
 
 // The hook of each stage (null for the stages that run no modules).
-inline constexpr std::array<StageHook, kFrameStageCount> kStageHooks = {
-    &EngineModule::OnInputSnapshot, nullptr, &EngineModule::OnFixedStep, &EngineModule::OnUIEvents,
-    &EngineModule::OnTaskUpdate, &EngineModule::OnNavigation, &EngineModule::OnTweens, nullptr,
-    &EngineModule::OnTaskLast, &EngineModule::OnEndOfFrame};
+inline constexpr std::array<StageHook, kFrameStageCount> kStageHooks =
+    {&EngineModule::OnInputSnapshot, nullptr,
+     &EngineModule::OnFixedStep,     &EngineModule::OnUIEvents,
+     &EngineModule::OnTaskUpdate,    &EngineModule::OnNavigation,
+     &EngineModule::OnTweens,        nullptr,
+     &EngineModule::OnTaskLast,      &EngineModule::OnEndOfFrame};
 
 constexpr std::uint32_t StageBit(FrameStage stage) noexcept { return 1u << StageIndex(stage); }
 
@@ -101,8 +103,7 @@ constexpr ModuleStages StagesOf() noexcept {
         for (const StageSlot& slot : T::kStages) out.slots[out.count++] = slot;
     } else {
         for (std::size_t i = 0; i < kFrameStageCount; ++i)
-            if ((OverriddenStages<T>() & (1u << i)) != 0)
-                out.slots[out.count++] = {static_cast<FrameStage>(i + 1), 0};
+            if ((OverriddenStages<T>() & (1u << i)) != 0) out.slots[out.count++] = {static_cast<FrameStage>(i + 1), 0};
     }
     return out;
 }

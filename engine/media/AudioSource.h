@@ -15,7 +15,9 @@ namespace engine {
 class AudioSource final : public Component {
 public:
     AudioSource() = default;
-    explicit AudioSource(std::string clip, float clipLength = 0.0f) : _clip(std::move(clip)) { SetClipLength(clipLength); }
+    explicit AudioSource(std::string clip, float clipLength = 0.0f) : _clip(std::move(clip)) {
+        SetClipLength(clipLength);
+    }
 
     const std::string& clip() const noexcept { return _clip; }
     // A new clip stops the one playing.

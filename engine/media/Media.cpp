@@ -174,7 +174,9 @@ void AudioSource::SetClipLength(float seconds) {
     _clipLength = seconds;
 }
 
-void AudioSource::SetVolume(float value) noexcept { _volume = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
+void AudioSource::SetVolume(float value) noexcept {
+    _volume = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+}
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {

@@ -48,7 +48,7 @@ private:
     std::vector<Ref<Camera>> _cameras;
     std::vector<Ref<Light>> _lights;
     std::vector<Ref<Renderer>> _renderers;
-    std::vector<Ref<AudioSource>> _sources;   // playing or paused
+    std::vector<Ref<AudioSource>> _sources;    // playing or paused
     std::vector<Ref<ParticleSystem>> _effects; // playing
 };
 

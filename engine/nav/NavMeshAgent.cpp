@@ -121,7 +121,8 @@ void NavMeshAgent::RequestMove() {
     const float target[3] = {_destination.x, _destination.y, _destination.z};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(data.query->findNearestPoly(target, nav_detail::kDestinationExtents, &data.filter, &ref, nearest)) ||
+    if (dtStatusFailed(
+            data.query->findNearestPoly(target, nav_detail::kDestinationExtents, &data.filter, &ref, nearest)) ||
         ref == 0) {
         data.crowd->resetMoveTarget(_crowdIndex);
         return;
@@ -139,7 +140,8 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     const float pos[3] = {target.x, target.y, target.z};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(data.query->findNearestPoly(pos, nav_detail::kDestinationExtents, &data.filter, &ref, nearest)) ||
+    if (dtStatusFailed(
+            data.query->findNearestPoly(pos, nav_detail::kDestinationExtents, &data.filter, &ref, nearest)) ||
         ref == 0)
         return false;
     _destination = nav_detail::ToVec(nearest);
@@ -185,8 +187,9 @@ float NavMeshAgent::remainingDistance() const {
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return std::numeric_limits<float>::infinity();
     float straight[3 * nav_detail::kMaxPathPolygons];
     int count = 0;
-    data.query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
-                                 straight, nullptr, nullptr, &count, nav_detail::kMaxPathPolygons);
+    data.query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                                 ag->corridor.getPathCount(), straight, nullptr, nullptr, &count,
+                                 nav_detail::kMaxPathPolygons);
     float total = 0.0f;
     glm::vec3 previous = nav_detail::ToVec(ag->npos);
     for (int i = 0; i < count; ++i) {

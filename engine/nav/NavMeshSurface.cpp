@@ -142,12 +142,12 @@ std::unique_ptr<NavMeshData> BuildMesh(const std::vector<float>& verts, const st
     if (!contours.p || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
         Fail(owner, "tracing contours", ctx);
     RecastPtr<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh.p || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) Fail(owner, "building polygons", ctx);
+    if (!pmesh.p || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh))
+        Fail(owner, "building polygons", ctx);
     if (pmesh->npolys == 0) return nullptr;
     if (pmesh->nverts >= 0xffff) throw ArgumentException("The NavMeshSurface on '" + owner + "' has too many vertices");
     RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh.p ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh.p || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         Fail(owner, "building the detail mesh", ctx);
     for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
@@ -416,8 +416,8 @@ NavMeshPath NavMeshSurface::CalculatePath(const glm::vec3& from, const glm::vec3
     if (startRef == 0 || endRef == 0) return path;
     dtPolyRef polys[nav_detail::kMaxPathPolygons];
     int polyCount = 0;
-    const dtStatus status =
-        q.findPath(startRef, endRef, startPoint, endPoint, &_data->filter, polys, &polyCount, nav_detail::kMaxPathPolygons);
+    const dtStatus status = q.findPath(startRef, endRef, startPoint, endPoint, &_data->filter, polys, &polyCount,
+                                       nav_detail::kMaxPathPolygons);
     if (dtStatusFailed(status) || polyCount == 0) return path;
     float endOfPath[3];
     rcVcopy(endOfPath, endPoint);

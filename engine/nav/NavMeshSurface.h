@@ -32,13 +32,13 @@ struct NavMeshData;
 }
 
 struct NavMeshBuildSettings {
-    float agentRadius = 0.5f;   // metres kept free between agents' centres and obstacles
-    float agentHeight = 2.0f;   // clearance an agent needs
-    float agentMaxClimb = 0.4f; // highest step walked up
+    float agentRadius = 0.5f;    // metres kept free between agents' centres and obstacles
+    float agentHeight = 2.0f;    // clearance an agent needs
+    float agentMaxClimb = 0.4f;  // highest step walked up
     float agentMaxSlope = 45.0f; // degrees
-    float cellSize = 0.0f;      // voxel size across; 0: a third of the agent radius
-    float cellHeight = 0.0f;    // voxel size up; 0: half the cell size
-    int maxAgents = 128;        // first capacity of the crowd; it grows when full
+    float cellSize = 0.0f;       // voxel size across; 0: a third of the agent radius
+    float cellHeight = 0.0f;     // voxel size up; 0: half the cell size
+    int maxAgents = 128;         // first capacity of the crowd; it grows when full
 };
 
 struct NavMeshPath {

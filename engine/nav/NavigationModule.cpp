@@ -55,7 +55,8 @@ std::optional<NavigationModule::Placement> NavigationModule::FindPlacement(const
         const nav_detail::NavMeshData& data = *surface->_data;
         dtPolyRef polyRef = 0;
         float nearest[3];
-        if (dtStatusFailed(data.query->findNearestPoly(pos, nav_detail::kPlacementExtents, &data.filter, &polyRef, nearest)) ||
+        if (dtStatusFailed(
+                data.query->findNearestPoly(pos, nav_detail::kPlacementExtents, &data.filter, &polyRef, nearest)) ||
             polyRef == 0)
             continue;
         const glm::vec3 point = nav_detail::ToVec(nearest);

@@ -81,27 +81,20 @@ void PhysicsModule::OnShutdown() {
     _bodies.clear();
 }
 
-void PhysicsModule::AddCollider(Collider& collider) {
-    AddOnce(_colliders, collider);
-}
+void PhysicsModule::AddCollider(Collider& collider) { AddOnce(_colliders, collider); }
 
 void PhysicsModule::RemoveCollider(Collider& collider) {
     RemoveAndPrune(_colliders, collider);
     const std::uint64_t serial = collider.serial();
-    std::erase_if(_contacts, [&](const auto& entry) { return entry.first.first == serial || entry.first.second == serial; });
+    std::erase_if(_contacts,
+                  [&](const auto& entry) { return entry.first.first == serial || entry.first.second == serial; });
 }
 
-void PhysicsModule::AddBody(Rigidbody& body) {
-    AddOnce(_bodies, body);
-}
+void PhysicsModule::AddBody(Rigidbody& body) { AddOnce(_bodies, body); }
 
-void PhysicsModule::RemoveBody(Rigidbody& body) {
-    RemoveAndPrune(_bodies, body);
-}
+void PhysicsModule::RemoveBody(Rigidbody& body) { RemoveAndPrune(_bodies, body); }
 
-bool PhysicsModule::InContact(const Collider& a, const Collider& b) const {
-    return _contacts.count(MakeKey(a, b)) > 0;
-}
+bool PhysicsModule::InContact(const Collider& a, const Collider& b) const { return _contacts.count(MakeKey(a, b)) > 0; }
 
 void PhysicsModule::OnFixedStep() {
     IntegrateAndResolve(Time::fixedDeltaTime());
@@ -178,7 +171,8 @@ void PhysicsModule::UpdateContacts() {
     std::vector<ColliderEntry>& entries = lists.entries;
     entries.clear();
     for (const auto& ref : _colliders)
-        if (Collider* c = ref.Get(); c && c->isActiveAndEnabled()) entries.push_back({c, c->attachedRigidbody(), c->WorldShape()});
+        if (Collider* c = ref.Get(); c && c->isActiveAndEnabled())
+            entries.push_back({c, c->attachedRigidbody(), c->WorldShape()});
 
     // Sweep along x: only colliders whose bounds overlap on x are tested further.
     std::vector<std::size_t>& order = lists.order;

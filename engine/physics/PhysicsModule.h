@@ -52,7 +52,7 @@ private:
     void UpdateContacts();
 
     struct Contact {
-        Ref<Collider> first;  // the one with the smaller serial
+        Ref<Collider> first; // the one with the smaller serial
         Ref<Collider> second;
     };
 

@@ -67,8 +67,10 @@ float ClosestSegmentParameterToBox(const glm::vec3& a, const glm::vec3& d, const
         float denominator = 0.0f;
         for (int i = 0; i < 3; ++i) {
             float side = 0.0f;
-            if (mid[i] > half[i]) side = 1.0f;
-            else if (mid[i] < -half[i]) side = -1.0f;
+            if (mid[i] > half[i])
+                side = 1.0f;
+            else if (mid[i] < -half[i])
+                side = -1.0f;
             if (side == 0.0f) continue;
             numerator += (a[i] - side * half[i]) * d[i];
             denominator += d[i] * d[i];

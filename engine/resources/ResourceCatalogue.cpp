@@ -168,10 +168,11 @@ std::shared_ptr<ResourceRequest<bool>> ResourceCatalogue::InitializeAsync() {
     return request;
 }
 
-std::shared_ptr<ResourceRequest<std::vector<ResourceLocation>>> ResourceCatalogue::LoadResourceLocationsAsync(
-    std::vector<std::string> keys) {
-    auto request = std::make_shared<ResourceRequest<std::vector<ResourceLocation>>>(
-        _defaultFrames, [this, keys = std::move(keys)]() {
+std::shared_ptr<ResourceRequest<std::vector<ResourceLocation>>>
+ResourceCatalogue::LoadResourceLocationsAsync(std::vector<std::string> keys) {
+    auto request =
+        std::make_shared<ResourceRequest<std::vector<ResourceLocation>>>(_defaultFrames, [this,
+                                                                                          keys = std::move(keys)]() {
             std::vector<ResourceLocation> out;
             for (const auto& key : keys) {
                 auto location = Locate(key);
@@ -218,11 +219,11 @@ Ref<GameObject> ResourceCatalogue::Instantiate(const std::string& key, const Ref
     return Ref<GameObject>(root);
 }
 
-std::shared_ptr<ResourceRequest<Ref<GameObject>>> ResourceCatalogue::InstantiateAsync(const std::string& key,
-                                                                                      Ref<Transform> parent,
-                                                                                      Ref<Transform> rootHolder) {
-    auto request = std::make_shared<ResourceRequest<Ref<GameObject>>>(
-        CompletionFramesOf(key), [this, key, p = std::move(parent), h = std::move(rootHolder)]() {
+std::shared_ptr<ResourceRequest<Ref<GameObject>>>
+ResourceCatalogue::InstantiateAsync(const std::string& key, Ref<Transform> parent, Ref<Transform> rootHolder) {
+    auto request =
+        std::make_shared<ResourceRequest<Ref<GameObject>>>(CompletionFramesOf(key), [this, key, p = std::move(parent),
+                                                                                     h = std::move(rootHolder)]() {
             return Instantiate(key, p, h);
         });
     Enqueue(request);
@@ -236,18 +237,22 @@ std::shared_ptr<ResourceRequest<Ref<GameObject>>> ResourceCatalogue::Instantiate
 }
 
 bool ResourceCatalogue::IsTrackedInstance(const GameObject& object) const {
-    return std::any_of(_instances.begin(), _instances.end(), [&](const Ref<GameObject>& r) { return r.Get() == &object; });
+    return std::any_of(_instances.begin(), _instances.end(),
+                       [&](const Ref<GameObject>& r) { return r.Get() == &object; });
 }
 
 bool ResourceCatalogue::ReleaseInstance(GameObject& instance) {
     std::erase_if(_instances, [](const Ref<GameObject>& r) { return !r; });
-    auto it = std::find_if(_instances.begin(), _instances.end(), [&](const Ref<GameObject>& r) { return r.Get() == &instance; });
+    auto it = std::find_if(_instances.begin(), _instances.end(),
+                           [&](const Ref<GameObject>& r) { return r.Get() == &instance; });
     if (it == _instances.end()) return false;
     _instances.erase(it);
     Destroy(instance);
     return true;
 }
 
-bool ResourceCatalogue::ReleaseInstance(GameObject* instance) { return instance != nullptr && ReleaseInstance(*instance); }
+bool ResourceCatalogue::ReleaseInstance(GameObject* instance) {
+    return instance != nullptr && ReleaseInstance(*instance);
+}
 
 } // namespace engine

@@ -76,8 +76,8 @@ enum class ResourceKind { Prefab, Asset };
 struct ResourceLocation {
     std::string key;
     ResourceKind kind = ResourceKind::Asset;
-    std::type_index type = typeid(void);  // typeid(Prefab) for prefabs
-    std::filesystem::path file;           // assets: relative to the asset root
+    std::type_index type = typeid(void); // typeid(Prefab) for prefabs
+    std::filesystem::path file;          // assets: relative to the asset root
     bool operator==(const ResourceLocation&) const = default;
 };
 
@@ -130,14 +130,15 @@ public:
     std::shared_ptr<ResourceRequest<bool>> InitializeAsync();
     // The locations of the keys (their union, in key order, each once); unknown keys add
     // nothing.
-    std::shared_ptr<ResourceRequest<std::vector<ResourceLocation>>> LoadResourceLocationsAsync(
-        std::vector<std::string> keys);
+    std::shared_ptr<ResourceRequest<std::vector<ResourceLocation>>>
+    LoadResourceLocationsAsync(std::vector<std::string> keys);
 
     // The asset of the key as T (T = Prefab for a prefab key), or null.
     template <class T>
     std::shared_ptr<ResourceRequest<std::shared_ptr<T>>> LoadAssetAsync(const std::string& key) {
-        auto request = std::make_shared<ResourceRequest<std::shared_ptr<T>>>(
-            CompletionFramesOf(key), [this, key]() { return std::static_pointer_cast<T>(LoadErased(_entries, key, typeid(T))); });
+        auto request = std::make_shared<ResourceRequest<std::shared_ptr<T>>>(CompletionFramesOf(key), [this, key]() {
+            return std::static_pointer_cast<T>(LoadErased(_entries, key, typeid(T)));
+        });
         Enqueue(request);
         return request;
     }
@@ -153,8 +154,8 @@ public:
     // Raw pointers convert; a handle whose object has died counts as no parent.
     std::shared_ptr<ResourceRequest<Ref<GameObject>>> InstantiateAsync(const std::string& key, Ref<Transform> parent,
                                                                        Ref<Transform> rootHolder = {});
-    std::shared_ptr<ResourceRequest<Ref<GameObject>>> InstantiateAsync(const ResourceLocation& location,
-                                                                       Ref<Transform> parent, Ref<Transform> rootHolder = {});
+    std::shared_ptr<ResourceRequest<Ref<GameObject>>>
+    InstantiateAsync(const ResourceLocation& location, Ref<Transform> parent, Ref<Transform> rootHolder = {});
 
     // Destroys an instance this catalogue made and answers true; false (and nothing
     // happens) for any other object, also for one already released.

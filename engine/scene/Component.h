@@ -83,7 +83,7 @@ private:
     std::uint8_t _frameCallbacks = 0xFF; // the frame callbacks its class may override
     std::uint8_t _inRunLists = 0;        // the frame callback passes it is in
     std::size_t _behaviourIndex = 0;
-    std::uint64_t _serial = 0;           // creation order
+    std::uint64_t _serial = 0; // creation order
 };
 
 } // namespace engine

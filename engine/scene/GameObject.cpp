@@ -4,8 +4,7 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name)
-    : _world(&world), _name(std::move(name)), _transform(*this) {}
+GameObject::GameObject(World& world, std::string name) : _world(&world), _name(std::move(name)), _transform(*this) {}
 
 GameObject::~GameObject() = default;
 

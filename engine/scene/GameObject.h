@@ -122,8 +122,7 @@ private:
         for (const auto& c : _components)
             if (!c->_destroyed)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* child : _transform.children())
-            child->gameObject().CollectInChildren(out, includeInactive);
+        for (Transform* child : _transform.children()) child->gameObject().CollectInChildren(out, includeInactive);
     }
 
     World* _world;
@@ -136,7 +135,7 @@ private:
     bool _activeInHierarchy = false;
     bool _destroyQueued = false;
     bool _destroying = false;
-    int _scene = 0;            // meaningful on roots
+    int _scene = 0; // meaningful on roots
     std::size_t _registryIndex = 0;
 };
 

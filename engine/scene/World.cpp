@@ -13,15 +13,13 @@ World::~World() { DestroyAll(); }
 void World::LogCaught(const std::exception& e) noexcept {
     try {
         Debug::LogException(e);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void World::LogUnknown() noexcept {
     try {
         Debug::LogError("Unknown exception");
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 GameObject& World::CreateGameObject(std::string name, Transform* parent) {
@@ -199,8 +197,9 @@ void World::SyncRunLists(Component& c) {
     const std::uint8_t wanted = runnable ? c._frameCallbacks & (kFixedUpdate | kUpdate | kLateUpdate) : 0;
     const std::uint8_t changed = wanted ^ c._inRunLists;
     if (changed == 0) return;
-    const std::pair<FrameCallback, RunList*> lists[] = {
-        {kFixedUpdate, &_fixedUpdates}, {kUpdate, &_updates}, {kLateUpdate, &_lateUpdates}};
+    const std::pair<FrameCallback, RunList*> lists[] = {{kFixedUpdate, &_fixedUpdates},
+                                                        {kUpdate, &_updates},
+                                                        {kLateUpdate, &_lateUpdates}};
     for (const auto& [callback, list] : lists) {
         if ((changed & callback) == 0) continue;
         if ((wanted & callback) != 0)

@@ -2,8 +2,8 @@
 // World: owns every GameObject and drives the component lifecycle. The Engine calls its
 // stage functions in the frame order; game code creates objects through it.
 
-#include <functional>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,7 +136,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects; // null where deleted, compacted later
     std::size_t _liveObjects = 0;
-    std::vector<Component*> _behaviours;                // every live component, creation order
+    std::vector<Component*> _behaviours; // every live component, creation order
     RunList _fixedUpdates;
     RunList _updates;
     RunList _lateUpdates;

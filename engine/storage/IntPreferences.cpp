@@ -29,7 +29,8 @@ JsonValue IntPreferences::ParseValues(std::string_view text) {
     JsonValue values = ParseJson(text);
     if (!values.is_object()) throw FormatException("the file does not hold a JSON object");
     for (auto it = values.begin(); it != values.end(); ++it)
-        if (!FitsInt(it.value())) throw FormatException(fmt::format("the value of \"{}\" is not a 32-bit integer", it.key()));
+        if (!FitsInt(it.value()))
+            throw FormatException(fmt::format("the value of \"{}\" is not a 32-bit integer", it.key()));
     return values;
 }
 
@@ -49,8 +50,8 @@ void IntPreferences::EnsureLoaded() const {
     } catch (const Exception& error) {
         _damaged = true;
         _startedFromDamagedFile = true;
-        Debug::LogError(fmt::format("[IntPreferences] - The preferences file \"{}\" is damaged and is ignored: {}", _file.string(),
-                                    error.what()));
+        Debug::LogError(fmt::format("[IntPreferences] - The preferences file \"{}\" is damaged and is ignored: {}",
+                                    _file.string(), error.what()));
     }
 }
 
@@ -101,7 +102,9 @@ void IntPreferences::Store(JsonValue values) {
                                           "overwritten: {}",
                                           _file.string(), error.what()));
         }
-        if (aside) Debug::LogWarning(fmt::format("[IntPreferences] - The damaged preferences file was kept as \"{}\"", aside->string()));
+        if (aside)
+            Debug::LogWarning(
+                fmt::format("[IntPreferences] - The damaged preferences file was kept as \"{}\"", aside->string()));
         _damaged = false;
     }
     File::WriteAllText(_file, text);

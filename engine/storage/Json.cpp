@@ -50,7 +50,11 @@ std::string PrintableText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
         bool valid = length > 0 && i + length <= text.size() && !(length == 1 && lead < 0x20);
         for (std::size_t k = 1; valid && k < length; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -69,14 +73,19 @@ std::string PrintableText(std::string_view text) {
 // by kind.
 std::string Describe(const JsonValue& value) {
     switch (value.type()) {
-    case JsonValue::value_t::object: return "an object";
-    case JsonValue::value_t::array: return "an array";
-    case JsonValue::value_t::null: return "null";
+    case JsonValue::value_t::object:
+        return "an object";
+    case JsonValue::value_t::array:
+        return "an array";
+    case JsonValue::value_t::null:
+        return "null";
     case JsonValue::value_t::number_float: {
         std::string out;
         const double number = value.get<double>();
-        if (std::isfinite(number)) AppendDouble(number, out);
-        else out = fmt::format("{}", number);
+        if (std::isfinite(number))
+            AppendDouble(number, out);
+        else
+            out = fmt::format("{}", number);
         return out;
     }
     case JsonValue::value_t::string: {
@@ -89,7 +98,8 @@ std::string Describe(const JsonValue& value) {
         }
         return PrintableText(text);
     }
-    default: return PrintableText(value.dump(-1, ' ', false, JsonValue::error_handler_t::replace));
+    default:
+        return PrintableText(value.dump(-1, ' ', false, JsonValue::error_handler_t::replace));
     }
 }
 
@@ -133,11 +143,21 @@ void Dump(const JsonValue& value, std::string& out, detail::JsonPath& path) {
         out += ']';
         return;
     }
-    case JsonValue::value_t::string: AppendString(value.get_ref<const std::string&>(), out, path); return;
-    case JsonValue::value_t::boolean: out += value.get<bool>() ? "true" : "false"; return;
-    case JsonValue::value_t::null: out += "null"; return;
-    case JsonValue::value_t::number_integer: AppendInteger(value.get<std::int64_t>(), out); return;
-    case JsonValue::value_t::number_unsigned: AppendInteger(value.get<std::uint64_t>(), out); return;
+    case JsonValue::value_t::string:
+        AppendString(value.get_ref<const std::string&>(), out, path);
+        return;
+    case JsonValue::value_t::boolean:
+        out += value.get<bool>() ? "true" : "false";
+        return;
+    case JsonValue::value_t::null:
+        out += "null";
+        return;
+    case JsonValue::value_t::number_integer:
+        AppendInteger(value.get<std::int64_t>(), out);
+        return;
+    case JsonValue::value_t::number_unsigned:
+        AppendInteger(value.get<std::uint64_t>(), out);
+        return;
     case JsonValue::value_t::number_float: {
         const double number = value.get<double>();
         if (!std::isfinite(number)) detail::ThrowNotFinite(path, number);
@@ -145,9 +165,11 @@ void Dump(const JsonValue& value, std::string& out, detail::JsonPath& path) {
         return;
     }
     case JsonValue::value_t::binary:
-    case JsonValue::value_t::discarded: break;
+    case JsonValue::value_t::discarded:
+        break;
     }
-    throw FormatException(fmt::format("Cannot write JSON value at {}: {} has no JSON text", Where(path), value.type_name()));
+    throw FormatException(
+        fmt::format("Cannot write JSON value at {}: {} has no JSON text", Where(path), value.type_name()));
 }
 
 } // namespace
@@ -175,13 +197,18 @@ std::optional<StopPoint> FindStopPoint(std::string_view text) {
         const char c = text[i];
         if (c == '\0') return StopPoint{i, "a NUL character is not allowed in JSON text"};
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         switch (c) {
-        case '"': inString = true; break;
+        case '"':
+            inString = true;
+            break;
         case '[':
         case '{':
             if (++depth > MaxJsonDepth) return StopPoint{i, "arrays and objects are nested too deeply"};
@@ -196,7 +223,8 @@ std::optional<StopPoint> FindStopPoint(std::string_view text) {
             if (depth > 0 && isObject[depth] && ++members[depth] > MaxJsonObjectMembers)
                 return StopPoint{i, "an object has too many members"};
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return std::nullopt;
@@ -216,7 +244,8 @@ std::optional<StopPoint> FindStopPoint(std::string_view text) {
     if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
     constexpr std::string_view kLead = "parse error at ";
     if (what.starts_with(kLead))
-        throw FormatException(fmt::format("Invalid JSON text at byte {}, {}", error.byte, PrintableText(what.substr(kLead.size()))));
+        throw FormatException(
+            fmt::format("Invalid JSON text at byte {}, {}", error.byte, PrintableText(what.substr(kLead.size()))));
     throw FormatException(fmt::format("Invalid JSON text at byte {}: {}", error.byte, PrintableText(what)));
 }
 
@@ -267,12 +296,13 @@ std::size_t JsonPath::PushIndex(std::size_t index) {
 }
 
 void ThrowWrongType(const JsonPath& path, std::string_view expected, const JsonValue& found) {
-    throw FormatException(fmt::format("Invalid JSON value at {}: expected {}, found {}", Where(path), expected, Describe(found)));
+    throw FormatException(
+        fmt::format("Invalid JSON value at {}: expected {}, found {}", Where(path), expected, Describe(found)));
 }
 
 void ThrowOutOfRange(const JsonPath& path, const JsonValue& found, std::size_t bits, bool isSigned) {
-    throw FormatException(fmt::format("Invalid JSON value at {}: {} is out of the range of a {}-bit {} integer", Where(path),
-                                      Describe(found), bits, isSigned ? "signed" : "unsigned"));
+    throw FormatException(fmt::format("Invalid JSON value at {}: {} is out of the range of a {}-bit {} integer",
+                                      Where(path), Describe(found), bits, isSigned ? "signed" : "unsigned"));
 }
 
 void ThrowNotFinite(const JsonPath& path, double value) {
@@ -292,7 +322,8 @@ float ReadFloat(const JsonValue& json, const JsonPath& path) {
     if (!json.is_number_float()) ThrowWrongType(path, "a number", json);
     const double number = json.get<double>();
     if (!std::isfinite(number) || std::fabs(number) >= kFloatOverflow)
-        throw FormatException(fmt::format("Invalid JSON value at {}: {} is out of the range of a 32-bit float", Where(path), Describe(json)));
+        throw FormatException(fmt::format("Invalid JSON value at {}: {} is out of the range of a 32-bit float",
+                                          Where(path), Describe(json)));
     // Converting the double to the nearest float is off by one step for a few floats whose
     // shortest text lies almost halfway between two floats (7.038531e-26 is one): the text
     // rounds to one float, the double parsed from it to the other. The float whose shortest
@@ -311,7 +342,8 @@ double ReadDouble(const JsonValue& json, const JsonPath& path) {
     if (!json.is_number()) ThrowWrongType(path, "a number", json);
     const double number = json.get<double>();
     if (!std::isfinite(number))
-        throw FormatException(fmt::format("Invalid JSON value at {}: {} is out of the range of a 64-bit float", Where(path), Describe(json)));
+        throw FormatException(fmt::format("Invalid JSON value at {}: {} is out of the range of a 64-bit float",
+                                          Where(path), Describe(json)));
     return number;
 }
 

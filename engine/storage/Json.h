@@ -66,15 +66,14 @@ constexpr JsonField<Owner, Member> Field(std::string_view name, Member Owner::*p
 // The field table of T: by default T::Fields(); specialise for a type that cannot declare it.
 template <class T>
 struct JsonFields {
-    static constexpr auto Fields()
-        requires requires { T::Fields(); }
-    {
-        return T::Fields();
-    }
+    static constexpr auto Fields() requires requires { T::Fields(); }
+    { return T::Fields(); }
 };
 
 template <class T>
-concept JsonRecord = std::is_class_v<T> && requires { JsonFields<T>::Fields(); };
+concept JsonRecord = std::is_class_v<T> && requires {
+    JsonFields<T>::Fields();
+};
 
 // The deepest nesting of arrays and objects that ParseJson accepts: far beyond any record
 // or asset, and shallow enough that building and copying a value never exhausts the stack.
@@ -126,7 +125,7 @@ struct IsVector<std::vector<X, A>> : std::true_type {};
 
 template <class T>
 concept CharacterType = std::same_as<T, char> || std::same_as<T, wchar_t> || std::same_as<T, char8_t> ||
-                        std::same_as<T, char16_t> || std::same_as<T, char32_t>;
+    std::same_as<T, char16_t> || std::same_as<T, char32_t>;
 
 template <class T>
 concept IntegerType = std::integral<T> && !std::same_as<T, bool> && !CharacterType<T>;
@@ -136,9 +135,9 @@ inline constexpr bool UnsupportedKind = false;
 
 // The integer type that carries an enumeration's number (a character type as a number).
 template <class E>
-using EnumNumber = std::conditional_t<std::is_signed_v<std::underlying_type_t<E>>,
-                                      std::make_signed_t<std::underlying_type_t<E>>,
-                                      std::make_unsigned_t<std::underlying_type_t<E>>>;
+using EnumNumber =
+    std::conditional_t<std::is_signed_v<std::underlying_type_t<E>>, std::make_signed_t<std::underlying_type_t<E>>,
+                       std::make_unsigned_t<std::underlying_type_t<E>>>;
 
 template <IntegerType I>
 I ReadInteger(const JsonValue& json, const JsonPath& path) {
@@ -167,8 +166,10 @@ JsonValue WriteValue(const T& value, JsonPath& path) {
         static_assert(!std::same_as<std::underlying_type_t<T>, bool>, "an enumeration based on bool has no JSON form");
         return WriteValue(static_cast<EnumNumber<T>>(value), path);
     } else if constexpr (IntegerType<T>) {
-        if constexpr (std::is_signed_v<T>) return JsonValue(static_cast<std::int64_t>(value));
-        else return JsonValue(static_cast<std::uint64_t>(value));
+        if constexpr (std::is_signed_v<T>)
+            return JsonValue(static_cast<std::int64_t>(value));
+        else
+            return JsonValue(static_cast<std::uint64_t>(value));
     } else if constexpr (std::same_as<T, float>) {
         if (!std::isfinite(value)) ThrowNotFinite(path, value);
         return JsonValue(FloatToStored(value));

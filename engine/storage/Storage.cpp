@@ -161,7 +161,8 @@ bool WriterMayBeRunning(pid_t pid, const struct stat& temporary) {
     const std::optional<ProcessState> state = StateOfProcess(pid);
     if (!state) return true;
     if (state->ended) return false;
-    const double written = static_cast<double>(temporary.st_mtim.tv_sec) + static_cast<double>(temporary.st_mtim.tv_nsec) * 1e-9;
+    const double written =
+        static_cast<double>(temporary.st_mtim.tv_sec) + static_cast<double>(temporary.st_mtim.tv_nsec) * 1e-9;
     return state->started <= written + 2.0;
 }
 
@@ -181,7 +182,7 @@ int MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
 int CopyToNewFile(const fs::path& from, const fs::path& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return errno;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(in);
         return EINVAL;
@@ -218,7 +219,7 @@ int CopyToNewFile(const fs::path& from, const fs::path& to) {
 }
 
 bool EntryExists(const fs::path& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
@@ -239,7 +240,8 @@ struct AsideAttempt {
 };
 
 // Tries `put` (a move or a copy; 0 or an errno value) on the free names in order.
-AsideAttempt TryAsideNames(const fs::path& path, std::string_view suffix, int (*put)(const fs::path&, const fs::path&)) {
+AsideAttempt TryAsideNames(const fs::path& path, std::string_view suffix,
+                           int (*put)(const fs::path&, const fs::path&)) {
     for (int index = 0; index < File::KeepAsideNames; ++index) {
         const fs::path to = AsideName(path, suffix, index);
         const int error = put(path, to);
@@ -271,7 +273,8 @@ fs::path DefaultPersistentDataPath() {
 
     std::string home = HomeDirectory();
     if (home.empty())
-        throw IOException("Could not find the persistent data directory: neither GLADIATOR_DATA_DIR nor a home directory is set");
+        throw IOException(
+            "Could not find the persistent data directory: neither GLADIATOR_DATA_DIR nor a home directory is set");
     return WithoutTrailingSeparators(home) / ".local" / "share" / "gladiator";
 }
 
@@ -291,11 +294,15 @@ std::string ReadAllText(const fs::path& path, std::size_t maxBytes) {
     if (fd < 0) ThrowIo("read", path, Reason(errno));
     std::string reason;
     std::string text;
-    struct stat info{};
-    if (::fstat(fd, &info) != 0) reason = Reason(errno);
-    else if (S_ISDIR(info.st_mode)) reason = Reason(EISDIR);
-    else if (!S_ISREG(info.st_mode)) reason = "not a regular file";
-    else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) reason = fmt::format("it is larger than {} bytes", maxBytes);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        reason = Reason(errno);
+    else if (S_ISDIR(info.st_mode))
+        reason = Reason(EISDIR);
+    else if (!S_ISREG(info.st_mode))
+        reason = "not a regular file";
+    else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        reason = fmt::format("it is larger than {} bytes", maxBytes);
     if (reason.empty() && info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     while (reason.empty()) {
@@ -367,7 +374,7 @@ int RemoveStaleTemporaries(const fs::path& path) {
          it.increment(error)) {
         const std::optional<pid_t> writer = TemporaryWriter(it->path().filename().string(), lead);
         if (!writer) continue;
-        struct stat info{};
+        struct stat info {};
         if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         if (!WriterMayBeRunning(*writer, info)) stale.push_back(it->path());
     }
@@ -382,8 +389,9 @@ std::optional<fs::path> KeepAside(const fs::path& path, std::string_view suffix)
     const auto fail = [&](const std::string& reason) {
         throw IOException(fmt::format("Could not keep file \"{}\" aside: {}", path.string(), reason));
     };
-    const std::string noFreeName = fmt::format("every name from \"{}\" to \"{}\" is taken", AsideName(path, suffix, 0).string(),
-                                               AsideName(path, suffix, KeepAsideNames - 1).string());
+    const std::string noFreeName =
+        fmt::format("every name from \"{}\" to \"{}\" is taken", AsideName(path, suffix, 0).string(),
+                    AsideName(path, suffix, KeepAsideNames - 1).string());
 
     const AsideAttempt moved = TryAsideNames(path, suffix, MoveWithoutReplacing);
     if (moved.keptAs || moved.gone) return moved.keptAs;
@@ -391,7 +399,8 @@ std::optional<fs::path> KeepAside(const fs::path& path, std::string_view suffix)
     // The file cannot be moved: its bytes are copied instead, and the file stays.
     const AsideAttempt copied = TryAsideNames(path, suffix, CopyToNewFile);
     if (copied.keptAs || copied.gone) return copied.keptAs;
-    if (copied.error != 0) fail(fmt::format("it cannot be moved ({}) nor copied ({})", Reason(moved.error), Reason(copied.error)));
+    if (copied.error != 0)
+        fail(fmt::format("it cannot be moved ({}) nor copied ({})", Reason(moved.error), Reason(copied.error)));
     fail(fmt::format("it cannot be moved ({}) and {}", Reason(moved.error), noFreeName));
     return std::nullopt; // not reached
 }
@@ -426,7 +435,8 @@ void FileStorage::Rename(std::string_view from, std::string_view to) {
     const fs::path source = PathOf(from);
     const fs::path target = PathOf(to);
     if (::rename(source.c_str(), target.c_str()) != 0)
-        throw IOException(fmt::format("Could not rename file \"{}\" to \"{}\": {}", source.string(), target.string(), Reason(errno)));
+        throw IOException(
+            fmt::format("Could not rename file \"{}\" to \"{}\": {}", source.string(), target.string(), Reason(errno)));
     SyncDirectory(_directory);
 }
 

@@ -22,8 +22,7 @@ bool IsCancellation(const std::exception_ptr& error) noexcept {
 void ReportUnobserved(const std::exception_ptr& error) noexcept {
     try {
         Debug::LogException(error);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void ResumeAll(ListHead& waiters) noexcept {

@@ -280,9 +280,7 @@ struct Promise final : PromiseBase {
     Task<T> get_return_object() noexcept;
     template <class V = T>
         requires std::is_convertible_v<V&&, T>
-    void return_value(V&& value) {
-        static_cast<TaskState<T>*>(state)->value.emplace(std::forward<V>(value));
-    }
+    void return_value(V&& value) { static_cast<TaskState<T>*>(state)->value.emplace(std::forward<V>(value)); }
 };
 
 template <>
@@ -323,7 +321,8 @@ public:
     // Any task reads as a Task<> that ignores its result.
     template <class U>
         requires(std::is_void_v<T> && !std::is_void_v<U>)
-    Task(const Task<U>& other) noexcept : Task(other.RawState(), detail::AddRefTag{}) {}
+    Task(const Task<U>& other)
+    noexcept : Task(other.RawState(), detail::AddRefTag{}) {}
 
     bool valid() const noexcept { return _state != nullptr; }
 

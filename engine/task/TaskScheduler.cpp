@@ -37,8 +37,8 @@ TaskScheduler* TaskScheduler::TryCurrent() noexcept { return Engine::FindCurrent
 Task<> TaskScheduler::StartDelay(int milliseconds) {
     auto* state = new detail::TaskStateBase();
     Task<> task(state, detail::AddRefTag{});
-    _waits.push_back({state, nullptr, engine().timeState().frameCount, _updatePasses, 0.0,
-                      static_cast<double>(milliseconds)});
+    _waits.push_back(
+        {state, nullptr, engine().timeState().frameCount, _updatePasses, 0.0, static_cast<double>(milliseconds)});
     state->AddRef();
     return task;
 }

@@ -68,10 +68,10 @@ public:
 
 private:
     struct Wait {
-        detail::TaskStateBase* state;  // holds one reference
+        detail::TaskStateBase* state;     // holds one reference
         std::function<bool()>* predicate; // null for a delay
-        std::int64_t frame;            // frame in which the wait began
-        std::uint64_t pass;            // task update stages begun before it
+        std::int64_t frame;               // frame in which the wait began
+        std::uint64_t pass;               // task update stages begun before it
         double elapsedMs;
         double durationMs;
     };

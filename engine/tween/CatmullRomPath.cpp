@@ -56,8 +56,8 @@ glm::vec3 CatmullRomPath::Evaluate(float fraction) const {
     return EvaluateOn(_points, _resolution, _cumulative, fraction);
 }
 
-glm::vec3 CatmullRomPath::EvaluateOn(std::span<const glm::vec3> points, int resolution, std::span<const float> cumulative,
-                                     float fraction) {
+glm::vec3 CatmullRomPath::EvaluateOn(std::span<const glm::vec3> points, int resolution,
+                                     std::span<const float> cumulative, float fraction) {
     const float length = cumulative.back();
     if (!(fraction > 0.0f)) return points.front();
     if (fraction >= 1.0f || length <= 0.0f) return points.back();

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <span>
-#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,7 +27,8 @@ enum class Space3 { World, Local };
 
 class MoveDriver final : public detail::Driver {
 public:
-    MoveDriver(Transform& transform, const glm::vec3& end, Space3 space) : _transform(transform), _end(end), _space(space) {}
+    MoveDriver(Transform& transform, const glm::vec3& end, Space3 space)
+        : _transform(transform), _end(end), _space(space) {}
     void Start() override { _start = _space == Space3::World ? _transform.position() : _transform.localPosition(); }
     void Apply(float eased) override { Set(_start + (_end - _start) * eased); }
     void ApplyEnd() override { Set(_end); }
@@ -117,7 +118,8 @@ public:
         const float along = std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(_swings);
         const int i = std::min(static_cast<int>(along), _swings - 1);
         const float within = along - static_cast<float>(i);
-        const glm::vec3 offset = glm::mix(_offsets[static_cast<std::size_t>(i)], _offsets[static_cast<std::size_t>(i) + 1], within);
+        const glm::vec3 offset =
+            glm::mix(_offsets[static_cast<std::size_t>(i)], _offsets[static_cast<std::size_t>(i) + 1], within);
         Set(_start + offset);
     }
     void ApplyEnd() override { Set(_start); }
@@ -225,7 +227,8 @@ bool IsSmallPath(std::size_t waypoints, int resolution) {
 }
 
 int Swings(float duration, int vibrato) {
-    if (!(duration >= 0.0f) || std::isinf(duration)) throw ArgumentOutOfRangeException("duration", "A time must be zero or positive.");
+    if (!(duration >= 0.0f) || std::isinf(duration))
+        throw ArgumentOutOfRangeException("duration", "A time must be zero or positive.");
     if (vibrato < 1) throw ArgumentOutOfRangeException("vibrato", "A shake needs at least one swing per second.");
     const float swings = std::min(static_cast<float>(vibrato) * duration, 100000.0f);
     return std::max(2, static_cast<int>(swings));
@@ -283,8 +286,8 @@ Tween MovePath(Transform& transform, std::initializer_list<glm::vec3> waypoints,
     if (waypoints.size() == 0) throw ArgumentException("A path needs at least one waypoint.", "waypoints");
     if (resolution < 1) throw ArgumentOutOfRangeException("resolution");
     if (IsSmallPath(waypoints.size(), resolution))
-        return Make<SmallPathDriver>(transform, duration, std::span<const glm::vec3>(waypoints.begin(), waypoints.size()),
-                                     resolution);
+        return Make<SmallPathDriver>(transform, duration,
+                                     std::span<const glm::vec3>(waypoints.begin(), waypoints.size()), resolution);
     return Make<PathDriver>(transform, duration, std::vector<glm::vec3>(waypoints), resolution);
 }
 

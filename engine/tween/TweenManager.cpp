@@ -16,7 +16,8 @@ namespace {
 std::uint64_t g_nextSerial = 0;
 
 void CheckTime(float seconds, const char* name) {
-    if (!(seconds >= 0.0f) || std::isinf(seconds)) throw ArgumentOutOfRangeException(name, "A time must be zero or positive.");
+    if (!(seconds >= 0.0f) || std::isinf(seconds))
+        throw ArgumentOutOfRangeException(name, "A time must be zero or positive.");
 }
 
 } // namespace
@@ -124,8 +125,7 @@ void TweenManager::FreeTree(detail::Node& node) noexcept {
     ++node.generation;
     try {
         _free.push_back(node.index);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::size_t TweenManager::ActiveCount() const noexcept {
@@ -152,9 +152,11 @@ int TweenManager::KillTweensOf(const Object& target) noexcept {
 
 void TweenManager::Nest(detail::Node& sequence, detail::Node& child, float start) {
     CheckTime(start, "atPosition");
-    if (sequence.kind != detail::NodeKind::Sequence) throw InvalidOperationException("Only a sequence can hold tweens.");
+    if (sequence.kind != detail::NodeKind::Sequence)
+        throw InvalidOperationException("Only a sequence can hold tweens.");
     if (sequence.started || sequence.parent != nullptr)
-        throw InvalidOperationException("A sequence cannot change once it has started or sits inside another sequence.");
+        throw InvalidOperationException(
+            "A sequence cannot change once it has started or sits inside another sequence.");
     if (child.started || child.parent != nullptr)
         throw InvalidOperationException("A tween that has started or sits in a sequence cannot be added to one.");
     if (child.loops < 0) throw InvalidOperationException("An endless tween cannot be added to a sequence.");
@@ -167,9 +169,11 @@ void TweenManager::Nest(detail::Node& sequence, detail::Node& child, float start
 
 void TweenManager::AddCallback(detail::Node& sequence, float at, std::function<void()> callback) {
     CheckTime(at, "atPosition");
-    if (sequence.kind != detail::NodeKind::Sequence) throw InvalidOperationException("Only a sequence can hold callbacks.");
+    if (sequence.kind != detail::NodeKind::Sequence)
+        throw InvalidOperationException("Only a sequence can hold callbacks.");
     if (sequence.started || sequence.parent != nullptr)
-        throw InvalidOperationException("A sequence cannot change once it has started or sits inside another sequence.");
+        throw InvalidOperationException(
+            "A sequence cannot change once it has started or sits inside another sequence.");
     sequence.elements.push_back({at, 0.0f, at, nullptr, std::move(callback), false});
     sequence.duration = std::max(sequence.duration, at);
 }
@@ -266,7 +270,8 @@ bool TweenManager::Startup(detail::Node& node, const Scope& scope) {
         // std::stable_sort would take one from the heap for every sequence that starts.
         std::vector<detail::Element>& elements = node.elements;
         for (std::size_t i = 1; i < elements.size(); ++i)
-            for (std::size_t j = i; j > 0 && elements[j].start < elements[j - 1].start; --j) std::swap(elements[j], elements[j - 1]);
+            for (std::size_t j = i; j > 0 && elements[j].start < elements[j - 1].start; --j)
+                std::swap(elements[j], elements[j - 1]);
         return true;
     }
     if (node.driver == nullptr || !node.TargetAlive()) return true;
@@ -332,8 +337,7 @@ void TweenManager::ResetLoop(detail::Node& node) noexcept {
 void TweenManager::ValueFailed(const std::exception& error, const Scope& scope) noexcept {
     try {
         Debug::LogException(error);
-    } catch (...) {
-    }
+    } catch (...) {}
     if (scope.Alive()) Kill(*scope.root);
 }
 
@@ -372,7 +376,8 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetLoops(int loops) {
-    if (loops < -1 || loops == 0) throw ArgumentOutOfRangeException("loops", "Loops must be -1 (endless) or at least 1.");
+    if (loops < -1 || loops == 0)
+        throw ArgumentOutOfRangeException("loops", "Loops must be -1 (endless) or at least 1.");
     detail::Node* node = Resolve();
     if (node == nullptr) return *this;
     if (node->parent != nullptr) throw InvalidOperationException("A tween inside a sequence cannot change its loops.");
@@ -416,7 +421,8 @@ Sequence& Sequence::AppendInterval(float interval) {
     CheckTime(interval, "interval");
     detail::Node& sequence = RequireActive();
     if (sequence.started || sequence.parent != nullptr)
-        throw InvalidOperationException("A sequence cannot change once it has started or sits inside another sequence.");
+        throw InvalidOperationException(
+            "A sequence cannot change once it has started or sits inside another sequence.");
     sequence.duration += interval;
     return *this;
 }

@@ -65,7 +65,7 @@ GroupState EffectiveGroupState(const GameObject& object);
 struct VisibleGraphic {
     Graphic* graphic = nullptr;
     int depth = 0;
-    float alpha = 1.0f;        // colour alpha times group alphas
+    float alpha = 1.0f;         // colour alpha times group alphas
     bool blocksRaycasts = true; // from the enclosing groups
 };
 // Every shown graphic of the world in drawing order; valid until the scene changes.

@@ -80,12 +80,19 @@ void EventSystem::Process() {
     for (const Touch& touch : touches) {
         if (!running()) return;
         switch (touch.phase) {
-        case TouchPhase::Began: Pressed(touch.fingerId, touch.position); break;
-        case TouchPhase::Ended: Released(touch.fingerId, touch.position, true); break;
-        case TouchPhase::Cancelled: Released(touch.fingerId, touch.position, false); break;
+        case TouchPhase::Began:
+            Pressed(touch.fingerId, touch.position);
+            break;
+        case TouchPhase::Ended:
+            Released(touch.fingerId, touch.position, true);
+            break;
+        case TouchPhase::Cancelled:
+            Released(touch.fingerId, touch.position, false);
+            break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
-            if (auto it = _presses.find(touch.fingerId); it != _presses.end()) it->second.data.position = touch.position;
+            if (auto it = _presses.find(touch.fingerId); it != _presses.end())
+                it->second.data.position = touch.position;
             break;
         }
     }

@@ -15,7 +15,7 @@ class EventSystem;
 struct RaycastResult {
     Ref<GameObject> gameObject; // the object of the graphic hit
     Ref<Graphic> graphic;
-    int depth = 0;              // drawing order; higher is on top
+    int depth = 0; // drawing order; higher is on top
     glm::vec2 screenPosition{0.0f};
 };
 
@@ -25,13 +25,13 @@ public:
 
     EventSystem* eventSystem() const noexcept { return _eventSystem; }
 
-    int pointerId = 0;                 // the touch's finger id; -1 for the pointer button
-    glm::vec2 position{0.0f};          // current position, pixels
-    glm::vec2 pressPosition{0.0f};     // where the press began
+    int pointerId = 0;             // the touch's finger id; -1 for the pointer button
+    glm::vec2 position{0.0f};      // current position, pixels
+    glm::vec2 pressPosition{0.0f}; // where the press began
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
-    Ref<GameObject> pointerPress;      // the object that handled the press
-    Ref<GameObject> rawPointerPress;   // the object hit by the press
+    Ref<GameObject> pointerPress;    // the object that handled the press
+    Ref<GameObject> rawPointerPress; // the object hit by the press
     bool eligibleForClick = false;
 
 private:

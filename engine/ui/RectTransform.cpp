@@ -60,9 +60,7 @@ glm::vec2 RectTransform::AnchorReference() const {
     return pr.min() + pr.size() * anchor;
 }
 
-glm::vec2 RectTransform::anchoredPosition() const {
-    return glm::vec2(transform().localPosition()) - AnchorReference();
-}
+glm::vec2 RectTransform::anchoredPosition() const { return glm::vec2(transform().localPosition()) - AnchorReference(); }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 value) {
     const glm::vec2 local = AnchorReference() + value;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
 #include "data/assets/GymBalanceData.h"
 #include "data/assets/UIData.h"
 #include "engine/base/Errors.h"
@@ -18,7 +18,8 @@ namespace {
 
 template <class T>
 std::shared_ptr<T> Asset() {
-    std::shared_ptr<T> asset = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<T>();
+    std::shared_ptr<T> asset =
+        Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<T>();
     if (!asset) throw engine::NullReferenceException("The " + engine::FullTypeName<T>() + " asset is missing");
     return asset;
 }
@@ -96,11 +97,11 @@ GymPopupView::Offer GymPopupView::OfferFor(InteractiveObjectName type) {
     PlayerController& player = Player();
     switch (type) {
     case InteractiveObjectName::TrainingApparatusBarbell:
-        return {&_balance->Health, player.PlayerAddedHealth(), _fields.health.Get(), &Data::GymPopupData::MassageBarbell,
-                &PlayerController::AddHealth};
+        return {&_balance->Health, player.PlayerAddedHealth(), _fields.health.Get(),
+                &Data::GymPopupData::MassageBarbell, &PlayerController::AddHealth};
     case InteractiveObjectName::TrainingApparatusMakiwara:
-        return {&_balance->Defense, player.PlayerDefense(), _fields.defense.Get(),
-                &Data::GymPopupData::MassageMakiwara, &PlayerController::AddDefense};
+        return {&_balance->Defense, player.PlayerDefense(), _fields.defense.Get(), &Data::GymPopupData::MassageMakiwara,
+                &PlayerController::AddDefense};
     case InteractiveObjectName::TrainingApparatusPunchingBag:
         return {&_balance->Attack, player.PlayerAttack(), _fields.attack.Get(), &Data::GymPopupData::MassagePunchingBag,
                 &PlayerController::AddAttack};

@@ -32,7 +32,7 @@ namespace Data {
 struct GymBalance;
 class GymBalanceData;
 struct GymPopupData;
-}
+} // namespace Data
 
 namespace Managers::Controller {
 class PlayerController;

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "core/app/MainApp.h"
+#include "core/audio/SimpleSoundView.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"
-#include "core/app/MainApp.h"
-#include "core/audio/SimpleSoundView.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "square/gym/GymPopupView.h"
@@ -62,7 +62,8 @@ void TrainingApparatus::Init() {
     auto& ui = Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
     _gymPopup = ui.GetPopup<UIElements::Popup::GymPopupView>();
     _interactiveMiniGamePopup = ui.GetPopup<UIElements::Popup::InteractiveMiniGamePopup>();
-    _timeZoneActivation = Required(_levelController, "There is no LevelController").BenchTimeZoneActivation(InteractiveName());
+    _timeZoneActivation =
+        Required(_levelController, "There is no LevelController").BenchTimeZoneActivation(InteractiveName());
     _fields.timer->ResetTimer();
 }
 
@@ -107,9 +108,11 @@ void TrainingApparatus::Decline() { _finishedTraining = true; }
 
 void TrainingApparatus::EndTraining() {
     _finishedTraining = true;
-    auto* gladiator = Required(_playerController, "There is no PlayerController").GetPresenter<PlayerGladiatorPresenter>();
+    auto* gladiator =
+        Required(_playerController, "There is no PlayerController").GetPresenter<PlayerGladiatorPresenter>();
     if (gladiator == nullptr) return;
-    if (PlayerSoundView* sound = gladiator->PlayerSoundView()) sound->PlaySound(Enumerators::SoundName::AddingCharacteristics);
+    if (PlayerSoundView* sound = gladiator->PlayerSoundView())
+        sound->PlaySound(Enumerators::SoundName::AddingCharacteristics);
 }
 
 void TrainingApparatus::EndInteraction() {

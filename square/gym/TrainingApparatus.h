@@ -43,11 +43,11 @@ class TrainingApparatus final : public InteractiveObject {
 public:
     // The editor fields after the spot's own.
     struct Fields {
-        engine::Ref<Timer> timer;                              // the training countdown
-        engine::Ref<engine::GameObject> icon;                  // the marker, hidden while training
+        engine::Ref<Timer> timer;                                     // the training countdown
+        engine::Ref<engine::GameObject> icon;                         // the marker, hidden while training
         std::vector<engine::Ref<engine::GameObject>> disabledDevices; // hidden while the player is here
-        engine::Ref<BenchAnimatorCustom> animatorCustom;       // may be empty
-        engine::Ref<engine::ParticleSystem> particleWork;      // plays while training
+        engine::Ref<BenchAnimatorCustom> animatorCustom;              // may be empty
+        engine::Ref<engine::ParticleSystem> particleWork;             // plays while training
     };
 
     TrainingApparatus() = default;

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string_view>
 
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/pools/PoolController.h"
 #include "core/resources/ResourceLoader.h"
-#include "core/tools/TaskManager.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
+#include "core/tools/TaskManager.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Engine.h"
@@ -38,12 +38,14 @@ void LevelController::Init() {
 
 engine::task::Task<> LevelController::CreateLevels() {
     auto* pool = GameClient::Get<Interfaces::IGameplayManager>().GetController<PoolController>();
-    if (pool == nullptr) throw engine::NullReferenceException("There is no controller of type " + engine::FullTypeName<PoolController>());
+    if (pool == nullptr)
+        throw engine::NullReferenceException("There is no controller of type " +
+                                             engine::FullTypeName<PoolController>());
     std::function<bool()> poolReady = [pool] { return pool->IsInit(); };
     co_await Tools::TaskManager::WaitUntil(poolReady);
     std::shared_ptr<General::SquareLevelPresent> square =
-        co_await Tools::ResourceLoader::Instantiate<General::SquareLevelPresent, General::SquareLevelPresentView>(_poolLevel,
-                                                                                                                 std::nullopt);
+        co_await Tools::ResourceLoader::Instantiate<General::SquareLevelPresent, General::SquareLevelPresentView>(
+            _poolLevel, std::nullopt);
     std::shared_ptr<Interfaces::IArenaLevel> arena;
     if (_arenaFactory) arena = co_await _arenaFactory(_poolLevel);
     _levels = {square, arena};
@@ -135,9 +137,13 @@ engine::Ref<engine::Transform> LevelController::GetPointSpawn() {
     return Square().GetPointTransform(Enumerators::PlaceInterestType::SpawnPosPlace);
 }
 
-bool LevelController::FreeSpaceRack(engine::Ref<General::NPCInteractiveObject>& rack) { return Square().FreeSpaceRack(rack); }
+bool LevelController::FreeSpaceRack(engine::Ref<General::NPCInteractiveObject>& rack) {
+    return Square().FreeSpaceRack(rack);
+}
 
-void LevelController::LockLocation(Enumerators::LockLocation lockType, bool isLock) { Square().LockLocation(lockType, isLock); }
+void LevelController::LockLocation(Enumerators::LockLocation lockType, bool isLock) {
+    Square().LockLocation(lockType, isLock);
+}
 
 void LevelController::ActivationPurchase(Enumerators::InteractiveObjectName purchaseName, bool isActive) {
     // A bought workbench is never offered for sale again.
@@ -162,9 +168,13 @@ Data::BenchData& LevelController::GetBenchData(Enumerators::InteractiveObjectNam
                                                           std::string(Enumerators::NameOf(name)));
 }
 
-bool LevelController::BenchIsActivation(Enumerators::InteractiveObjectName name) const { return GetBenchData(name).isActivation; }
+bool LevelController::BenchIsActivation(Enumerators::InteractiveObjectName name) const {
+    return GetBenchData(name).isActivation;
+}
 
-std::uint16_t LevelController::BenchIdProduct(Enumerators::InteractiveObjectName name) const { return GetBenchData(name).idProduct; }
+std::uint16_t LevelController::BenchIdProduct(Enumerators::InteractiveObjectName name) const {
+    return GetBenchData(name).idProduct;
+}
 
 float LevelController::BenchTimeZoneActivation(Enumerators::InteractiveObjectName name) const {
     return GetBenchData(name).timeZoneActivation;

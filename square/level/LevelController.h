@@ -25,8 +25,8 @@
 
 #include "core/common/Enumerators.h"
 #include "core/roles/GameplayRoles.h"
-#include "core/services/IController.h"
 #include "core/roles/LevelRoles.h"
+#include "core/services/IController.h"
 #include "data/model/DataModel.h"
 #include "data/records/LevelData.h"
 #include "engine/base/Ref.h"
@@ -39,7 +39,7 @@ class StorekeeperView;
 class NPCInteractiveObject;
 class PointInterest;
 class WorkbenchPurchaseView;
-}
+} // namespace General
 
 namespace Managers::Controller {
 

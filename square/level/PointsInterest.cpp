@@ -13,8 +13,8 @@ void PointInterest::ReturnToFreeList() {
     if (auto main = _main.lock()) main->ReturnPlace(shared_from_this());
 }
 
-PointsInterest::PointsInterest(Enumerators::PlaceInterestType type, std::vector<engine::Ref<engine::Transform>> pointsOfGroup,
-                               int currentPointStart)
+PointsInterest::PointsInterest(Enumerators::PlaceInterestType type,
+                               std::vector<engine::Ref<engine::Transform>> pointsOfGroup, int currentPointStart)
     : Type(type), points(std::move(pointsOfGroup)), currentPoint(currentPointStart) {}
 
 void PointsInterest::Init() {

@@ -40,7 +40,8 @@ private:
 
 class PointsInterest : public std::enable_shared_from_this<PointsInterest> {
 public:
-    PointsInterest(Enumerators::PlaceInterestType type, std::vector<engine::Ref<engine::Transform>> points, int currentPoint = 0);
+    PointsInterest(Enumerators::PlaceInterestType type, std::vector<engine::Ref<engine::Transform>> points,
+                   int currentPoint = 0);
 
     Enumerators::PlaceInterestType Type;
 

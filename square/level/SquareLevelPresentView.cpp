@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/app/MainApp.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
-#include "core/app/MainApp.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -27,12 +27,15 @@ PointsInterest& SquareLevelPresent::Group(PlaceInterestType type) {
     PointsInterest* group = View().GetPointsInterest(type);
     if (group == nullptr) {
         engine::Debug::LogError("[SquareLevelPresent][GetPoint] There is no such point type");
-        throw engine::NullReferenceException("There is no point group of type " + std::string(Enumerators::NameOf(type)));
+        throw engine::NullReferenceException("There is no point group of type " +
+                                             std::string(Enumerators::NameOf(type)));
     }
     return *group;
 }
 
-std::shared_ptr<PointInterest> SquareLevelPresent::GetRandomPoint(PlaceInterestType type) { return Group(type).GetFreePlace(); }
+std::shared_ptr<PointInterest> SquareLevelPresent::GetRandomPoint(PlaceInterestType type) {
+    return Group(type).GetFreePlace();
+}
 
 engine::Ref<engine::Transform> SquareLevelPresent::GetPoint(PlaceInterestType type, int number) {
     const auto& points = Group(type).Points();
@@ -50,7 +53,9 @@ bool SquareLevelPresent::FreeSpaceRack(engine::Ref<NPCInteractiveObject>& rack) 
     return static_cast<bool>(rack);
 }
 
-void SquareLevelPresent::LockLocation(Enumerators::LockLocation lockType, bool isLock) { View().LockLocation(lockType, isLock); }
+void SquareLevelPresent::LockLocation(Enumerators::LockLocation lockType, bool isLock) {
+    View().LockLocation(lockType, isLock);
+}
 
 void SquareLevelPresent::ActivationPurchase(InteractiveObjectName purchaseName, bool isActive) {
     View().ActivationPurchase(purchaseName, isActive);
@@ -77,8 +82,8 @@ InteractiveObjectName SquareLevelPresent::ActivationPurchase(WorkbenchPurchaseVi
 SquareLevelPresentView::SquareLevelPresentView(Fields fields) : _fields(std::move(fields)) {}
 
 void SquareLevelPresentView::Init() {
-    _levelController =
-        Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().GetController<Managers::Controller::LevelController>();
+    _levelController = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
+                           .GetController<Managers::Controller::LevelController>();
     if (_levelController == nullptr) throw engine::NullReferenceException("There is no level controller");
     _numberPosCum = 0;
     _numberPosPlayer = 0;
@@ -161,7 +166,8 @@ NPCInteractiveObject* SquareLevelPresentView::GetRack(InteractiveObjectName type
 const Purchase& SquareLevelPresentView::GetPurchase(InteractiveObjectName purchaseName) const {
     for (const Purchase& purchase : _fields.purchases)
         if (purchase.objectPurchase && purchase.objectPurchase->InteractiveName() == purchaseName) return purchase;
-    throw engine::InvalidOperationException("There is no purchase of " + std::string(Enumerators::NameOf(purchaseName)));
+    throw engine::InvalidOperationException("There is no purchase of " +
+                                            std::string(Enumerators::NameOf(purchaseName)));
 }
 
 const Purchase& SquareLevelPresentView::GetPurchase(const WorkbenchPurchaseView& purchaseView) const {

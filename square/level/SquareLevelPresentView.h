@@ -25,10 +25,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/common/Enumerators.h"
-#include "core/resources/PrefabInfo.h"
-#include "core/presenters/PresenterView.h"
 #include "core/audio/SimpleSoundView.h"
+#include "core/common/Enumerators.h"
+#include "core/presenters/PresenterView.h"
+#include "core/resources/PrefabInfo.h"
 #include "core/roles/LevelRoles.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
@@ -96,10 +96,10 @@ public:
         engine::Ref<engine::GameObject> lockForge;
         engine::Ref<engine::GameObject> lockGym;
         engine::Ref<SimpleSoundView> sound;
-        std::vector<engine::Ref<engine::Transform>> cameraPos;      // two entries used
-        std::vector<engine::Ref<engine::Transform>> posPlayerSpawn; // two entries used
-        std::vector<engine::Ref<StorekeeperView>> noInteractive;    // storage points of no workbench or rack
-        std::vector<engine::Ref<InteractiveObject>> interactiveObjects; // workbenches, purchase spots, apparatus
+        std::vector<engine::Ref<engine::Transform>> cameraPos;              // two entries used
+        std::vector<engine::Ref<engine::Transform>> posPlayerSpawn;         // two entries used
+        std::vector<engine::Ref<StorekeeperView>> noInteractive;            // storage points of no workbench or rack
+        std::vector<engine::Ref<InteractiveObject>> interactiveObjects;     // workbenches, purchase spots, apparatus
         std::vector<engine::Ref<NPCInteractiveObject>> npcInteractiveObect; // the racks
         std::vector<Purchase> purchases;
         std::vector<std::shared_ptr<PointsInterest>> pointsInterest;

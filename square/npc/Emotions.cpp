@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/camera/CameraController.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/tools/InternalTools.h"
-#include "core/camera/CameraController.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
@@ -34,12 +34,10 @@ void ImagesEmotions::SetActive(bool isActive) {
         engine::tween::Scale(own, glm::vec3(1.0f), ScaleTime).SetEase(engine::tween::Ease::OutBack);
         return;
     }
-    engine::tween::Scale(own, glm::vec3(0.0f), ScaleTime)
-        .SetEase(engine::tween::Ease::InBack)
-        .OnComplete([this] {
-            gameObject().SetActive(false);
-            transform().SetLocalScale(glm::vec3(1.0f));
-        });
+    engine::tween::Scale(own, glm::vec3(0.0f), ScaleTime).SetEase(engine::tween::Ease::InBack).OnComplete([this] {
+        gameObject().SetActive(false);
+        transform().SetLocalScale(glm::vec3(1.0f));
+    });
 }
 
 void ImagesEmotions::FixedUpdate() {
@@ -50,9 +48,8 @@ void ImagesEmotions::FixedUpdate() {
 void Emotions::Awake() { _pendingHides.reserve(2); }
 
 void Emotions::ActivationEmotions(Enumerators::EmotionsType typeActive) {
-    const auto found = std::find_if(_imagesEmotions.begin(), _imagesEmotions.end(), [typeActive](const auto& image) {
-        return image && image->Type() == typeActive;
-    });
+    const auto found = std::find_if(_imagesEmotions.begin(), _imagesEmotions.end(),
+                                    [typeActive](const auto& image) { return image && image->Type() == typeActive; });
     if (found == _imagesEmotions.end()) {
         engine::Debug::LogWarning("[Emotions] No image of the type " + Enumerators::ToString(typeActive));
         return;

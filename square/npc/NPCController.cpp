@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/resources/ResourceLoader.h"
-#include "core/tools/TaskManager.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
+#include "core/tools/TaskManager.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Random.h"
 #include "engine/loop/Engine.h"

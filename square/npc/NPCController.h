@@ -28,9 +28,9 @@
 
 #include "core/common/Enumerators.h"
 #include "core/roles/GameplayRoles.h"
-#include "core/services/IController.h"
 #include "core/roles/NPCRoles.h"
 #include "core/roles/PlayerRoles.h"
+#include "core/services/IController.h"
 #include "data/assets/BattleData.h"
 #include "data/model/DataModel.h"
 #include "data/records/NPCData.h"

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/anim/AnimatorCustom.h"
-#include "core/tools/InternalTools.h"
 #include "core/app/MainApp.h"
+#include "core/tools/InternalTools.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"

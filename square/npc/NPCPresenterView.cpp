@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/pools/PoolController.h"
-#include "data/assets/ColorNPC.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
+#include "data/assets/ColorNPC.h"
 #include "engine/media/Material.h"
 #include "engine/scene/GameObject.h"
 #include "square/npc/Emotions.h"
@@ -35,7 +35,8 @@ NPCPresenterView::~NPCPresenterView() = default;
 void NPCPresenterView::Init() {
     _poolController = FindController<Managers::Controller::PoolController>();
     _npcController = FindController<Managers::Controller::NPCController>();
-    auto colors = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::ColorNPC>();
+    auto colors =
+        Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::ColorNPC>();
     if (!colors) throw engine::NullReferenceException("The ColorNPC asset is missing");
     const Data::Material material = colors->GetRandomMaterialPresenter();
     _mesh->SetSharedMaterial(std::make_shared<engine::Material>(material.name, material.color));

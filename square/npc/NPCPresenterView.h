@@ -22,8 +22,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/resources/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
+#include "core/resources/PrefabInfo.h"
 #include "engine/base/Ref.h"
 #include "engine/media/Renderer.h"
 #include "engine/scene/Transform.h"
@@ -49,7 +49,8 @@ public:
     static constexpr float CoinArcHeight = 1.5f;
 
     NPCPresenterView() = default;
-    NPCPresenterView(engine::Ref<engine::Renderer> mesh, engine::Ref<engine::Transform> bag, engine::Ref<Emotions> emotions);
+    NPCPresenterView(engine::Ref<engine::Renderer> mesh, engine::Ref<engine::Transform> bag,
+                     engine::Ref<Emotions> emotions);
     ~NPCPresenterView() override;
 
     void Init() override;

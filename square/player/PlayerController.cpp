@@ -6,13 +6,13 @@
 
 #include <fmt/format.h>
 
+#include "core/resources/ResourceLoader.h"
 #include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"
-#include "core/resources/ResourceLoader.h"
 #include "core/tools/TaskManager.h"
 #include "data/assets/GameData.h"
-#include "core/services/GameDataManager.h"
 #include "data/assets/ProductCharacteristicsData.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -77,7 +77,8 @@ engine::task::Task<> PlayerController::CreatePresenters() {
 
     auto gladiator = co_await Tools::ResourceLoader::Instantiate<General::PlayerGladiatorPresenter,
                                                                  General::PlayerGladiatorPresenterView>(holder, {});
-    if (!gladiator) throw engine::MissingReferenceException("[PlayerController] The square gladiator could not be created");
+    if (!gladiator)
+        throw engine::MissingReferenceException("[PlayerController] The square gladiator could not be created");
     gladiator->SetActive(false);
 
     std::function<bool()> levelReady = [this] { return _levelController != nullptr && _levelController->IsInit(); };
@@ -88,7 +89,8 @@ engine::task::Task<> PlayerController::CreatePresenters() {
     gladiator->SetPositionAndRotation(squareSpawn->position(), squareSpawn->rotation());
     _playerPresenters.push_back(gladiator);
 
-    if (!_fighterFactory) throw engine::NullReferenceException("[PlayerController] There is no way to create the arena fighter");
+    if (!_fighterFactory)
+        throw engine::NullReferenceException("[PlayerController] There is no way to create the arena fighter");
     std::shared_ptr<Interfaces::IPlayerFighter> fighter = co_await _fighterFactory(holder, *this);
     if (!fighter) throw engine::MissingReferenceException("[PlayerController] The arena fighter could not be created");
     fighter->SetActive(false);
@@ -101,7 +103,8 @@ engine::task::Task<> PlayerController::CreatePresenters() {
 }
 
 glm::vec3 PlayerController::PosPlayer() const {
-    if (_currentPlayer == nullptr) throw engine::NullReferenceException("[PlayerController] No player presenter is shown yet");
+    if (_currentPlayer == nullptr)
+        throw engine::NullReferenceException("[PlayerController] No player presenter is shown yet");
     return _currentPlayer->PosGladiator();
 }
 
@@ -125,7 +128,8 @@ void PlayerController::ActivationGladiator(AppState state) {
     case AppState::InGameSquare: {
         Opponent().RemoveListenerToDeathOfFighter(_playerWin);
         auto* gladiator = GetPresenter<General::PlayerGladiatorPresenter>();
-        if (gladiator == nullptr) throw engine::NullReferenceException("[PlayerController] There is no square gladiator");
+        if (gladiator == nullptr)
+            throw engine::NullReferenceException("[PlayerController] There is no square gladiator");
         _currentPlayer = gladiator;
         gladiator->SetActive(true);
         break;
@@ -198,7 +202,9 @@ bool PlayerController::Payment(int money) {
     return true;
 }
 
-void PlayerController::AddHealth(int bonus) { Record().AddedHealth = SaturatedAdd(Record().AddedHealth, bonus, "added health"); }
+void PlayerController::AddHealth(int bonus) {
+    Record().AddedHealth = SaturatedAdd(Record().AddedHealth, bonus, "added health");
+}
 
 void PlayerController::AddDefense(int bonus) { Record().Defense = SaturatedAdd(Record().Defense, bonus, "defense"); }
 
@@ -251,14 +257,16 @@ Interfaces::IPlayerFighter& PlayerController::Fighter() const {
 }
 
 Interfaces::IOpponentOfPlayer& PlayerController::Opponent() const {
-    if (_npcController == nullptr) throw engine::NullReferenceException("[PlayerController] There is no NPC controller");
+    if (_npcController == nullptr)
+        throw engine::NullReferenceException("[PlayerController] There is no NPC controller");
     return *_npcController;
 }
 
 UIElements::Page::InGameSquarePagePresenter* PlayerController::Page() const { return _inGameSquare; }
 
 const Data::PlayerData& PlayerController::Record() const {
-    if (!_playerData) throw engine::NullReferenceException("[PlayerController] The player record is not registered yet");
+    if (!_playerData)
+        throw engine::NullReferenceException("[PlayerController] The player record is not registered yet");
     return *_playerData;
 }
 

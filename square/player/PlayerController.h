@@ -15,13 +15,13 @@
 #include <glm/glm.hpp>
 
 #include "core/common/Enumerators.h"
-#include "core/roles/GameplayRoles.h"
-#include "core/services/IController.h"
 #include "core/roles/CameraRoles.h"
+#include "core/roles/GameplayRoles.h"
 #include "core/roles/NPCRoles.h"
 #include "core/roles/PlayerRoles.h"
-#include "data/model/DataModel.h"
+#include "core/services/IController.h"
 #include "data/assets/EquipmentCharacteristicsData.h"
+#include "data/model/DataModel.h"
 #include "data/records/PlayerData.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"

@@ -1,11 +1,11 @@
 #include "square/player/PlayerGladiatorPresenter.h"
 
 #include "core/anim/AnimatorCustom.h"
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/app/MainApp.h"
 #include "core/audio/SimpleSoundView.h"
 #include "core/input/JoystickController.h"
+#include "core/services/GameClient.h"
+#include "core/services/IGameplayManager.h"
 #include "engine/base/Errors.h"
 #include "square/gym/TrainingApparatus.h"
 #include "square/level/LevelController.h"
@@ -31,7 +31,9 @@ constexpr float WalkInDuration = 0.5f;
 } // namespace
 
 PlayerGladiatorPresenter::PlayerGladiatorPresenter(PlayerGladiatorPresenterView& view)
-    : SimplePresenter(view), _updates{{UpdateType::Update, {}}, {UpdateType::FixedUpdate, {}}, {UpdateType::LateUpdate, {}}} {
+    : SimplePresenter(view), _updates{{UpdateType::Update, {}},
+                                      {UpdateType::FixedUpdate, {}},
+                                      {UpdateType::LateUpdate, {}}} {
     Subscribe(true);
     try {
         Build(view);
@@ -84,7 +86,8 @@ void PlayerGladiatorPresenter::Release() {
         _joystickController->EndTouch.Remove(this, &PlayerGladiatorPresenter::DisableMovementState);
         _joystickController = nullptr;
     }
-    if (_playerMoveView != nullptr) _playerMoveView->MoveEvent.Remove(this, &PlayerGladiatorPresenter::SetMovementSpeed);
+    if (_playerMoveView != nullptr)
+        _playerMoveView->MoveEvent.Remove(this, &PlayerGladiatorPresenter::SetMovementSpeed);
 }
 
 glm::vec3 PlayerGladiatorPresenter::PosGladiator() const { return View().transform().position(); }
@@ -100,7 +103,8 @@ void PlayerGladiatorPresenter::SetPositionAndRotation(const glm::vec3& position,
 }
 
 void PlayerGladiatorPresenter::ResetPos() {
-    if (_levelController == nullptr) throw engine::NullReferenceException("[PlayerGladiator] There is no level controller");
+    if (_levelController == nullptr)
+        throw engine::NullReferenceException("[PlayerGladiator] There is no level controller");
     engine::Ref<engine::Transform> spawn = _levelController->GetPosPlayerSpawn<SquareLevelPresent>();
     if (!spawn) throw engine::MissingReferenceException("[PlayerGladiator] The square has no player spawn");
     View().transform().SetPositionAndRotation(spawn->position(), spawn->rotation());
@@ -141,7 +145,8 @@ void PlayerGladiatorPresenter::SetAnimation(PlayerAnimations animation) {
     if (_playerAnimator != nullptr) _playerAnimator->SetAnimation(Enumerators::NameOf(animation));
 }
 
-void PlayerGladiatorPresenter::StateMachine(PlayerStates state, InteractiveObject* spot, std::function<void()> callback) {
+void PlayerGladiatorPresenter::StateMachine(PlayerStates state, InteractiveObject* spot,
+                                            std::function<void()> callback) {
     _currentState = state;
     _interactionSpot = state == PlayerStates::Interaction ? engine::Ref<InteractiveObject>(spot) : nullptr;
     switch (state) {

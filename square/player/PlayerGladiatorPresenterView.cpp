@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/app/MainApp.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"
-#include "core/app/MainApp.h"
 #include "core/tools/TaskManager.h"
 #include "engine/base/Errors.h"
 #include "engine/physics/Collider.h"
@@ -37,8 +37,8 @@ void PlayerGladiatorPresenterView::Init() {
         main->FixedUpdateEvent.Add(this, &PlayerGladiatorPresenterView::FixedUpdateCheck);
         _subscribed = true;
     }
-    _inGameSquarePage =
-        Managers::GameClient::Get<Managers::Interfaces::IUIManager>().GetPage<UIElements::Page::InGameSquarePagePresenter>();
+    _inGameSquarePage = Managers::GameClient::Get<Managers::Interfaces::IUIManager>()
+                            .GetPage<UIElements::Page::InGameSquarePagePresenter>();
     HideToolProps();
 }
 
@@ -49,7 +49,9 @@ void PlayerGladiatorPresenterView::OnDestroy() {
     SimplePresenterView::OnDestroy();
 }
 
-UIElements::Page::InGameSquarePagePresenter* PlayerGladiatorPresenterView::SquarePage() const { return _inGameSquarePage; }
+UIElements::Page::InGameSquarePagePresenter* PlayerGladiatorPresenterView::SquarePage() const {
+    return _inGameSquarePage;
+}
 
 void PlayerGladiatorPresenterView::EndInteraction() {
     InteractiveObject* spot = _interactive.Get();
@@ -82,8 +84,9 @@ void PlayerGladiatorPresenterView::OnTriggerEnter(engine::Collider& other) {
 
 void PlayerGladiatorPresenterView::OnTriggerExit(engine::Collider& other) {
     engine::GameObject& left = other.gameObject();
-    if (InteractiveObject* spot = _interactive.Get(); spot != nullptr && &spot->gameObject() == &left && HasPresenter() &&
-                                                      Presenter()->CurrentState() != Enumerators::PlayerStates::Interaction)
+    if (InteractiveObject* spot = _interactive.Get();
+        spot != nullptr && &spot->gameObject() == &left && HasPresenter() &&
+        Presenter()->CurrentState() != Enumerators::PlayerStates::Interaction)
         EndInteraction();
     if (FighterZone* zone = _fighterZone.Get(); zone != nullptr && &zone->gameObject() == &left) {
         zone->EndInteraction();
@@ -107,7 +110,8 @@ void PlayerGladiatorPresenterView::StartSpotFill(InteractiveObject& spot) {
 
 void PlayerGladiatorPresenterView::StartFighterZoneFill(FighterZone& zone) {
     zone.ZoneActivation().OnComplete([this] {
-        Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().ChangeAppState(Enumerators::AppState::InGameArena);
+        Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().ChangeAppState(
+            Enumerators::AppState::InGameArena);
         engine::Ref<PlayerGladiatorPresenterView> self(this);
         Tools::TaskManager::ExecuteAfterDelay(FighterZoneResetDelay, [self] {
             if (!self) return;

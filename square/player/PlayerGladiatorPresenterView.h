@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "core/resources/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
+#include "core/resources/PrefabInfo.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -30,7 +30,8 @@ class InGameSquarePagePresenter;
 
 namespace General {
 
-class PlayerGladiatorPresenterView final : public SimplePresenterView<PlayerGladiatorPresenter, PlayerGladiatorPresenterView> {
+class PlayerGladiatorPresenterView final
+    : public SimplePresenterView<PlayerGladiatorPresenter, PlayerGladiatorPresenterView> {
 public:
     static constexpr Tools::PrefabInfo Prefab{Enumerators::NamePrefabAddressable::PlayerGladiator};
 

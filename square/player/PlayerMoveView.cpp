@@ -1,9 +1,9 @@
 #include "square/player/PlayerMoveView.h"
 
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/camera/CameraController.h"
 #include "core/input/JoystickController.h"
+#include "core/services/GameClient.h"
+#include "core/services/IGameplayManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Transform.h"

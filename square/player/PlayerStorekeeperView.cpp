@@ -5,10 +5,10 @@
 #include <functional>
 #include <limits>
 
+#include "core/audio/SimpleSoundView.h"
+#include "core/pools/PoolController.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
-#include "core/pools/PoolController.h"
-#include "core/audio/SimpleSoundView.h"
 #include "core/tools/TaskManager.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
@@ -70,8 +70,9 @@ void Fly(const Transfer& transfer, const std::shared_ptr<ReceptacleObject>& piec
     engine::Ref<engine::Transform> slot(destination.GetWarehousePlace());
     engine::Transform& moving = piece->transform();
     engine::tween::Kill(moving);
-    glm::vec3 end = slot ? slot->position()
-                         : (destination.receptacle() != nullptr ? destination.receptacle()->position() : moving.position());
+    glm::vec3 end =
+        slot ? slot->position()
+             : (destination.receptacle() != nullptr ? destination.receptacle()->position() : moving.position());
     if (slot) moving.SetRotation(slot->rotation());
     const bool intoBackpack = !transfer.fromBackpack;
     if (intoBackpack) transfer.backpack->AddIncoming(transfer.type, 1);
@@ -245,7 +246,8 @@ void PlayerStorekeeperView::TakeMoney() {
     if (_playerController != nullptr) _playerController->AddCoin(1);
 }
 
-void PlayerStorekeeperView::CoinFlight(const std::shared_ptr<ReceptacleObject>& coin, const glm::vec3& destination) const {
+void PlayerStorekeeperView::CoinFlight(const std::shared_ptr<ReceptacleObject>& coin,
+                                       const glm::vec3& destination) const {
     engine::Transform& moving = coin->transform();
     engine::tween::Kill(moving);
     const Flight flight = FlightOf(_playerController);

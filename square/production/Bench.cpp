@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/MainApp.h"
+#include "core/pools/PoolController.h"
 #include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"
 #include "core/tools/InternalTools.h"
-#include "core/app/MainApp.h"
-#include "core/pools/PoolController.h"
-#include "core/services/GameDataManager.h"
 #include "data/assets/ProductCharacteristicsData.h"
 #include "engine/base/Errors.h"
 #include "engine/scene/GameObject.h"
@@ -103,7 +103,8 @@ engine::tween::Tween Bench::Fly(ReceptacleObject& goods, const engine::Transform
 
 void Bench::PutMaterialOnBench() {
     StorekeeperView& input = *_fields.storekeeperMaterial;
-    std::shared_ptr<ReceptacleObject> material = input.GetReceptacle().GetReceptacleObject(ReceptacleObjectType::Material);
+    std::shared_ptr<ReceptacleObject> material =
+        input.GetReceptacle().GetReceptacleObject(ReceptacleObjectType::Material);
     // An empty material pool: the next late frame step tries again.
     if (!material) return;
     _materialOnBench = material;
@@ -131,8 +132,8 @@ void Bench::EndProduction() {
     if (!product) return;
 
     Managers::Controller::PlayerController& player = Required(_playerController, "There is no PlayerController");
-    const Data::ProductCharacteristics row =
-        Required(_productData.get(), "There is no product catalogue").GetProductByLevel(player.FameLevel(), _fields.productType);
+    const Data::ProductCharacteristics row = Required(_productData.get(), "There is no product catalogue")
+                                                 .GetProductByLevel(player.FameLevel(), _fields.productType);
     product->Activation({row});
     StorekeeperView& output = *_fields.storekeeperProduct;
     engine::Transform* holder = output.GetReceptacle().receptacle();
@@ -166,7 +167,8 @@ void Bench::EndProduction() {
     landing.InsertCallback(flight + OfferDelay, [self] {
         Bench* bench = self.Get();
         if (bench == nullptr) return;
-        Managers::Controller::PlayerController& owner = Required(bench->_playerController, "There is no PlayerController");
+        Managers::Controller::PlayerController& owner =
+            Required(bench->_playerController, "There is no PlayerController");
         owner.CheckAmmunition(bench->_fields.productType,
                               bench->_productData->GetProductByLevel(owner.FameLevel(), bench->_fields.productType));
     });

@@ -56,21 +56,21 @@ namespace General {
 
 class Bench final : public InteractiveObject {
 public:
-    static constexpr float FlightShare = 0.25f;  // of productionTimeItem, per flight
-    static constexpr float ArcHeight = 1.5f;     // the flights' midpoint raise
+    static constexpr float FlightShare = 0.25f; // of productionTimeItem, per flight
+    static constexpr float ArcHeight = 1.5f;    // the flights' midpoint raise
     static constexpr int PathResolution = 10;
-    static constexpr float OfferDelay = 0.2f;    // after landing
-    static constexpr float ParticleTime = 0.5f;  // a tap's particle is away this long
+    static constexpr float OfferDelay = 0.2f;   // after landing
+    static constexpr float ParticleTime = 0.5f; // a tap's particle is away this long
 
     // The editor fields after the spot's own.
     struct Fields {
         Enumerators::ReceptacleObjectType productType = Enumerators::ReceptacleObjectType::Sword; // also the pool key
-        engine::Ref<engine::Transform> workbenchCenter;        // where material and product rest while worked
-        engine::Ref<Timer> timer;                               // its editor length is the production time
-        engine::Ref<StorekeeperView> storekeeperMaterial;       // the material input
-        engine::Ref<StorekeeperView> storekeeperProduct;        // the product output
-        engine::Ref<BenchAnimatorCustom> benchAnimator;         // may be empty
-        float productionTimeItem = 2.0f;                        // seconds; each flight takes a quarter
+        engine::Ref<engine::Transform> workbenchCenter;   // where material and product rest while worked
+        engine::Ref<Timer> timer;                         // its editor length is the production time
+        engine::Ref<StorekeeperView> storekeeperMaterial; // the material input
+        engine::Ref<StorekeeperView> storekeeperProduct;  // the product output
+        engine::Ref<BenchAnimatorCustom> benchAnimator;   // may be empty
+        float productionTimeItem = 2.0f;                  // seconds; each flight takes a quarter
     };
 
     Bench() = default;

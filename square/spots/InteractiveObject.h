@@ -50,7 +50,7 @@ public:
     // The editor fields of every spot.
     struct Fields {
         Enumerators::InteractiveObjectName interactiveName = Enumerators::InteractiveObjectName::Unknown;
-        engine::Ref<engine::Transform> workplace;      // where the player stands to work
+        engine::Ref<engine::Transform> workplace;       // where the player stands to work
         engine::Ref<engine::Image> timerIterationStart; // the zone image
     };
 

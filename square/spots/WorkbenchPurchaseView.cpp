@@ -9,15 +9,16 @@
 
 namespace General {
 
-WorkbenchPurchaseView::WorkbenchPurchaseView(InteractiveObject::Fields fields, engine::Ref<engine::Text> costText, int cost)
+WorkbenchPurchaseView::WorkbenchPurchaseView(InteractiveObject::Fields fields, engine::Ref<engine::Text> costText,
+                                             int cost)
     : InteractiveObject(std::move(fields)), Cost(cost), _costText(std::move(costText)) {}
 
 bool WorkbenchPurchaseView::AllowAccess() const { return gameObject().activeSelf() && !_isSold; }
 
 void WorkbenchPurchaseView::Init() {
     _timeZoneActivation = ZoneTime;
-    _levelController =
-        Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().GetController<Managers::Controller::LevelController>();
+    _levelController = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
+                           .GetController<Managers::Controller::LevelController>();
     if (engine::Text* text = _costText.Get()) text->SetText(std::to_string(Cost));
 }
 

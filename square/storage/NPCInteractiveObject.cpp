@@ -16,7 +16,8 @@ bool NPCInteractiveObject::FreePlaceCount() const { return !_pointsInterest.empt
 void NPCInteractiveObject::Init() {
     for (const auto& group : _pointsInterest)
         if (group) group->Init();
-    if (!_storekeeperRack || !_storekeeperTable) throw engine::NullReferenceException("The rack lacks its storage points");
+    if (!_storekeeperRack || !_storekeeperTable)
+        throw engine::NullReferenceException("The rack lacks its storage points");
     _storekeeperRack->Init(0);
     _storekeeperTable->Init(0);
 }
@@ -42,7 +43,9 @@ std::shared_ptr<ProductReceptacleObject> NPCInteractiveObject::GetProduct() {
     return product;
 }
 
-engine::Transform* NPCInteractiveObject::GetPlaceForMoney() { return _storekeeperTable->GetReceptacle().GetWarehousePlace(); }
+engine::Transform* NPCInteractiveObject::GetPlaceForMoney() {
+    return _storekeeperTable->GetReceptacle().GetWarehousePlace();
+}
 
 void NPCInteractiveObject::TakeCoin(std::shared_ptr<ReceptacleObject> coin) {
     ReceptacleUnidirectional& table = _storekeeperTable->GetReceptacle();

@@ -58,7 +58,9 @@ public:
     void TakeCoin(std::shared_ptr<ReceptacleObject> coin);
     void SetActive(bool isActive, bool isAnimation);
 
-    const std::vector<std::shared_ptr<PointsInterest>>& PointsInterestGroups() const noexcept { return _pointsInterest; }
+    const std::vector<std::shared_ptr<PointsInterest>>& PointsInterestGroups() const noexcept {
+        return _pointsInterest;
+    }
 
 private:
     Enumerators::InteractiveObjectName _interactiveName = Enumerators::InteractiveObjectName::Unknown;

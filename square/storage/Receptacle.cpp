@@ -1,8 +1,8 @@
 #include "square/storage/Receptacle.h"
 
+#include "core/pools/PoolController.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
-#include "core/pools/PoolController.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -14,13 +14,14 @@ ReceptacleSimple::ReceptacleSimple(int count, engine::Ref<engine::Transform> rec
     : _count(count), _receptacle(std::move(receptacle)), _warehousePlace(std::move(warehousePlace)) {}
 
 void ReceptacleSimple::Init() {
-    _poolController =
-        Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().GetController<Managers::Controller::PoolController>();
+    _poolController = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
+                          .GetController<Managers::Controller::PoolController>();
 }
 
 engine::Transform* ReceptacleSimple::GetWarehousePlace() {
     if (_warehousePlace.empty()) return nullptr;
-    if (_warehousePlaceItem < 0 || _warehousePlaceItem >= static_cast<int>(_warehousePlace.size())) _warehousePlaceItem = 0;
+    if (_warehousePlaceItem < 0 || _warehousePlaceItem >= static_cast<int>(_warehousePlace.size()))
+        _warehousePlaceItem = 0;
     engine::Transform* place = _warehousePlace[static_cast<std::size_t>(_warehousePlaceItem)].Get();
     SetNumberWarehousePlaceItem(true);
     return place;
@@ -56,7 +57,8 @@ std::shared_ptr<ReceptacleObject> ReceptacleSimple::PopLast() {
 ReceptacleUnidirectional::ReceptacleUnidirectional(int count, engine::Ref<engine::Transform> receptacle,
                                                    std::vector<engine::Ref<engine::Transform>> warehousePlace,
                                                    Enumerators::ReceptacleObjectType type, int inStock)
-    : ReceptacleSimple(count, std::move(receptacle), std::move(warehousePlace)), ReceptacleObjectType(type), InStock(inStock) {}
+    : ReceptacleSimple(count, std::move(receptacle), std::move(warehousePlace)), ReceptacleObjectType(type),
+      InStock(inStock) {}
 
 void ReceptacleUnidirectional::ToTakeReceptacleObject(int countObject) {
     if (InStock == Unlimited) return;
@@ -74,14 +76,16 @@ void ReceptacleUnidirectional::ToGiveReceptacleObject(int countObject) {
         InStock -= countObject;
 }
 
-std::shared_ptr<ReceptacleObject> ReceptacleUnidirectional::GetReceptacleObject(Enumerators::ReceptacleObjectType type) {
+std::shared_ptr<ReceptacleObject>
+ReceptacleUnidirectional::GetReceptacleObject(Enumerators::ReceptacleObjectType type) {
     if (type != ReceptacleObjectType) {
         engine::Debug::LogError("Request for an object of the wrong type");
         throw engine::NullReferenceException("Request for an object of the wrong type");
     }
     if (!ThereAreObjects()) {
         if (_poolController == nullptr) throw engine::NullReferenceException("The receptacle has no pool controller");
-        auto fresh = _poolController->GetPoolObj<ReceptacleObject>(static_cast<Enumerators::NamePrefabAddressable>(static_cast<int>(type)));
+        auto fresh = _poolController->GetPoolObj<ReceptacleObject>(
+            static_cast<Enumerators::NamePrefabAddressable>(static_cast<int>(type)));
         if (!fresh) return nullptr;
         fresh->Activation({});
         fresh->transform().SetParent(_receptacle.Get(), false);

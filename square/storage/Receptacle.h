@@ -38,7 +38,8 @@ public:
     ReceptacleSimple() = default;
     // The configuration: capacity (negative: unlimited), the parent of the stored objects
     // and the slots.
-    ReceptacleSimple(int count, engine::Ref<engine::Transform> receptacle, std::vector<engine::Ref<engine::Transform>> warehousePlace);
+    ReceptacleSimple(int count, engine::Ref<engine::Transform> receptacle,
+                     std::vector<engine::Ref<engine::Transform>> warehousePlace);
     virtual ~ReceptacleSimple() = default;
 
     // Takes the pool controller from the gameplay manager.

@@ -1,13 +1,14 @@
 #include "square/storage/ReceptacleObject.h"
 
-#include "core/tools/InternalTools.h"
 #include "core/appearance/ModelSelection.h"
+#include "core/tools/InternalTools.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace General {
 
-ReceptacleObject::ReceptacleObject(Enumerators::NamePrefabAddressable name, engine::GameObject& object) : PoolItem(name, object) {}
+ReceptacleObject::ReceptacleObject(Enumerators::NamePrefabAddressable name, engine::GameObject& object)
+    : PoolItem(name, object) {}
 
 ProductReceptacleObject::ProductReceptacleObject(Enumerators::NamePrefabAddressable name, engine::GameObject& object)
     : ReceptacleObject(name, object), _receptacleModel(object.GetComponentInChildren<ModelSelection>(true)),
@@ -20,7 +21,8 @@ void ProductReceptacleObject::Activation(const Tools::ObjectArgs& args) {
     ModelSelection* model = _receptacleModel.Get();
     if (model == nullptr) return;
     if (args.empty()) {
-        engine::Debug::LogError("an object that tries to create without data about the model -name " + model->gameObject().name());
+        engine::Debug::LogError("an object that tries to create without data about the model -name " +
+                                model->gameObject().name());
         return;
     }
     _productCharacteristics = Tools::InternalTools::GetTypeObject<Data::ProductCharacteristics>(args.front());

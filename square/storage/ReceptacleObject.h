@@ -46,7 +46,9 @@ public:
 
     // The price of its characteristics row (0 before it has one).
     int Cost() const noexcept { return _productCharacteristics ? _productCharacteristics->price : 0; }
-    const std::optional<Data::ProductCharacteristics>& Characteristics() const noexcept { return _productCharacteristics; }
+    const std::optional<Data::ProductCharacteristics>& Characteristics() const noexcept {
+        return _productCharacteristics;
+    }
     ModelSelection* Model() const noexcept;
     // The local scale the object had when it was made from its template.
     const glm::vec3& TemplateScale() const noexcept { return _templateScale; }

@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/pools/PoolController.h"
-#include "core/tools/TaskManager.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
+#include "core/tools/TaskManager.h"
 #include "data/assets/ProductCharacteristicsData.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -44,8 +44,8 @@ void StorekeeperView::Init(int receptacleSize) {
     if (_levelController == nullptr) throw engine::NullReferenceException("The storage point has no level controller");
     Data::ReceptacleDataJson row = _levelController->ReceptacleRegistration(*this);
     if (IsProduct(GetTypeReceptacle()))
-        _productCharacteristics =
-            Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::ProductCharacteristicsData>();
+        _productCharacteristics = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()
+                                      .GetDataScriptable<Data::ProductCharacteristicsData>();
     if (row.idMod.empty()) return;
     // An unlimited source never stores objects and saves none.
     if (_receptacle.InStock == ReceptacleUnidirectional::Unlimited) return;
@@ -71,8 +71,7 @@ StorekeeperView::RestoreStep StorekeeperView::RestoreOne(int idMod) {
         if (_productCharacteristics) {
             try {
                 row = _productCharacteristics->GetProductById(idMod, type);
-            } catch (const engine::InvalidOperationException&) {
-            }
+            } catch (const engine::InvalidOperationException&) {}
         }
         if (!row) {
             engine::Debug::LogError("[StorekeeperView] There is no product with the model id " + std::to_string(idMod));

@@ -39,7 +39,7 @@
 namespace Managers::Controller {
 class LevelController;
 class PoolController;
-}
+} // namespace Managers::Controller
 
 namespace Data {
 class ProductCharacteristicsData;
@@ -59,7 +59,8 @@ public:
     Enumerators::ReceptacleObjectType GetTypeReceptacle() const noexcept { return _receptacle.ReceptacleObjectType; }
     // InStock, or +infinity when the stock is negative.
     float GetAvailableNumberObjects() const noexcept {
-        return _receptacle.InStock < 0 ? std::numeric_limits<float>::infinity() : static_cast<float>(_receptacle.InStock);
+        return _receptacle.InStock < 0 ? std::numeric_limits<float>::infinity()
+                                       : static_cast<float>(_receptacle.InStock);
     }
     // +infinity when the capacity is negative, else capacity - stock.
     float GetAvailableReceptacleSpace() const noexcept { return _receptacle.FreePlace(); }

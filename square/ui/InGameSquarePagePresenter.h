@@ -3,8 +3,8 @@
 // controller (coins, fame level, characteristics) and by the square gladiator (the
 // characteristics panel in the gym). Made, the panel slides out, so it starts off-screen.
 
-#include "core/roles/GameplayRoles.h"
 #include "core/presenters/PresenterView.h"
+#include "core/roles/GameplayRoles.h"
 #include "square/ui/InGameSquarePagePresenterView.h"
 
 namespace UIElements::Page {

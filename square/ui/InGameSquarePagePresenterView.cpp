@@ -61,7 +61,10 @@ void InGameSquarePagePresenterView::SlideCharacteristics(float anchoredX, float 
     engine::tween::Kill(panel);
     engine::tween::To<float>(
         &panel, [&panel] { return panel.anchoredPosition().x; },
-        [&panel](const float& x) { panel.SetAnchoredPosition({x, panel.anchoredPosition().y}); }, anchoredX, duration);
+        [&panel](const float& x) {
+            panel.SetAnchoredPosition({x, panel.anchoredPosition().y});
+        },
+        anchoredX, duration);
 }
 
 void InGameSquarePagePresenterView::HideCharacteristics() {

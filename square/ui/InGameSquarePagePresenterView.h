@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/ui/BounceUIElements.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
+#include "core/resources/PrefabInfo.h"
+#include "core/ui/BounceUIElements.h"
 #include "engine/base/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

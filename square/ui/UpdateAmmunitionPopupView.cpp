@@ -19,7 +19,8 @@ void UpdateAmmunitionPopupView::Show() {
     _slide = engine::tween::NewSequence();
     _slide.Append(engine::tween::Move(media, _fields.pointAniamtion[1]->position(), FirstMoveTime));
     _slide.Append(engine::tween::Move(media, _fields.pointAniamtion[2]->position(), SecondMoveTime));
-    _slide.OnComplete([this] { _fields.buttonOk->onClick.AddListener(engine::Delegate<>(this, &UpdateAmmunitionPopupView::OnOk)); });
+    _slide.OnComplete(
+        [this] { _fields.buttonOk->onClick.AddListener(engine::Delegate<>(this, &UpdateAmmunitionPopupView::OnOk)); });
 }
 
 void UpdateAmmunitionPopupView::Show(std::function<void()> /*callback*/) { Show(); }
@@ -38,7 +39,8 @@ void UpdateAmmunitionPopupView::Reset() {
     _fields.buttonOk->onClick.RemoveAllListeners();
 }
 
-void UpdateAmmunitionPopupView::SetUpgrade(ReceptacleObjectType typeAmmunition, const Data::EquipmentCharacteristics& data) {
+void UpdateAmmunitionPopupView::SetUpgrade(ReceptacleObjectType typeAmmunition,
+                                           const Data::EquipmentCharacteristics& data) {
     _fields.textMessageUpdate->SetText("New " + Enumerators::ToString(typeAmmunition));
     // The general decimal form: a whole power has no decimals.
     _fields.textPower->SetText(fmt::format("{}", data.power));

@@ -21,15 +21,15 @@
 #include "content/GameScene.h"
 #include "content/arena/InGameArenaPage.h"
 #include "content/arena/MarkerFighter.h"
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/app/MainApp.h"
 #include "core/pools/PoolController.h"
+#include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
 #include "core/services/UIManager.h"
 #include "data/assets/BattleData.h"
 #include "data/assets/ConfigurationAssetKeys.h"
 #include "data/assets/GameData.h"
-#include "core/services/GameDataManager.h"
 #include "data/assets/PoolData.h"
 #include "data/assets/UIData.h"
 #include "engine/base/Errors.h"
@@ -102,9 +102,11 @@ class ArenaClient final : public Managers::GameClient {
 public:
     ArenaClient() : GameClient(WithoutServices{}) {
         AddService<Managers::Interfaces::IGameDataManager>(std::make_shared<ArenaDataManager>());
-        std::vector<Managers::UIRow> pages{Managers::UIRow::Page<InGameArenaPagePresenter, InGameArenaPagePresenterView>()};
-        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(
-            std::move(pages), [] { return General::MainApp::Instance()->Canvas().Get(); }));
+        std::vector<Managers::UIRow> pages{
+            Managers::UIRow::Page<InGameArenaPagePresenter, InGameArenaPagePresenterView>()};
+        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(std::move(pages), [] {
+            return General::MainApp::Instance()->Canvas().Get();
+        }));
         AddService<Managers::Interfaces::IGameplayManager>(ArenaGameplay());
     }
 };
@@ -133,13 +135,16 @@ protected:
     static Managers::Interfaces::IGameplayManager& Gameplay() {
         return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
     }
-    static Managers::Interfaces::IUIManager& UI() { return Managers::GameClient::Get<Managers::Interfaces::IUIManager>(); }
+    static Managers::Interfaces::IUIManager& UI() {
+        return Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
+    }
     static Managers::Controller::PoolController& Pool() {
         return *Gameplay().GetController<Managers::Controller::PoolController>();
     }
     static InGameArenaPagePresenter& Page() { return *UI().GetPage<InGameArenaPagePresenter>(); }
     static const Data::BattleData& Battle() {
-        return *Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::BattleData>();
+        return *Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()
+                    .GetDataScriptable<Data::BattleData>();
     }
     // A marker taken from its pool and activated.
     static std::shared_ptr<General::MarkerFighterItem> TakeMarker() {

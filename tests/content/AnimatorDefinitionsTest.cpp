@@ -43,17 +43,32 @@ TEST(AnimatorDefinitionsTest, EachControllerDeclaresTheNamesItsWrapperSets) {
     };
     const std::vector<std::string> attack{"AttackType", "BattleStartType"};
     const Case cases[] = {
-        {"square gladiator", Content::PlayerGladiatorAnimatorDefinition(), Names<Enumerators::PlayerAnimations>(),
-         {"IsWork"}, {"MoveSpeed"}, {"InteractionType"}},
-        {"arena fighter", Content::PlayerFighterAnimatorDefinition(), Names<Enumerators::FighterAnimations>(), {}, {}, {}},
+        {"square gladiator",
+         Content::PlayerGladiatorAnimatorDefinition(),
+         Names<Enumerators::PlayerAnimations>(),
+         {"IsWork"},
+         {"MoveSpeed"},
+         {"InteractionType"}},
+        {"arena fighter",
+         Content::PlayerFighterAnimatorDefinition(),
+         Names<Enumerators::FighterAnimations>(),
+         {},
+         {},
+         {}},
         {"customer", Content::PassantAnimatorDefinition(), Names<Enumerators::NPCAnimations>(), {}, {}, attack},
-        {"opponent body", Content::FighterAnimatorDefinition(), Names<Enumerators::FighterAnimations>(), {}, {}, attack},
+        {"opponent body",
+         Content::FighterAnimatorDefinition(),
+         Names<Enumerators::FighterAnimations>(),
+         {},
+         {},
+         attack},
         {"fighter figure", Content::NpcFighterAnimatorDefinition(), {"Attack"}, {}, {}, attack},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.definition, nullptr);
-        EXPECT_THAT(ParametersOf(*c.definition, AnimatorParameterType::Trigger), ::testing::UnorderedElementsAreArray(c.triggers));
+        EXPECT_THAT(ParametersOf(*c.definition, AnimatorParameterType::Trigger),
+                    ::testing::UnorderedElementsAreArray(c.triggers));
         EXPECT_EQ(ParametersOf(*c.definition, AnimatorParameterType::Bool), c.bools);
         EXPECT_EQ(ParametersOf(*c.definition, AnimatorParameterType::Float), c.floats);
         EXPECT_EQ(ParametersOf(*c.definition, AnimatorParameterType::Int), c.integers);
@@ -84,8 +99,8 @@ TEST_F(AnimatorContentTest, TheGladiatorsWorkClipNamesTheForgingSound) {
     auto& animator = body.AddComponent<engine::Animator>(Content::PlayerGladiatorAnimatorDefinition());
     auto& action = body.AddComponent<General::AnimationAction>();
     auto& wrapper = body.AddComponent<General::PlayerAnimatorView>(engine::Ref<engine::Animator>(animator),
-                                                                     Enumerators::AnimatorUserType::Player,
-                                                                     engine::Ref<General::PlayerSoundView>());
+                                                                   Enumerators::AnimatorUserType::Player,
+                                                                   engine::Ref<General::PlayerSoundView>());
     std::vector<Enumerators::SoundName> heard;
     action.animationEvent.Add([&heard](Enumerators::SoundName name) { heard.push_back(name); });
 

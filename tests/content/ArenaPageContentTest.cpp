@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/GameTables.h"
 #include "arena/ui/page/ArenaTouchAction.h"
 #include "arena/ui/page/InGameArenaPagePresenter.h"
 #include "arena/ui/page/InGameArenaPagePresenterView.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameTables.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -28,15 +28,16 @@ namespace {
 using Enumerators::ClickArenaState;
 using UIElements::Page::InGameArenaPagePresenterView;
 
-constexpr ClickArenaState AllActions[] = {ClickArenaState::Attack, ClickArenaState::Protection, ClickArenaState::DodgeRight,
-                                          ClickArenaState::DodgeLeft};
+constexpr ClickArenaState AllActions[] = {ClickArenaState::Attack, ClickArenaState::Protection,
+                                          ClickArenaState::DodgeRight, ClickArenaState::DodgeLeft};
 
 class ArenaPageContentTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         canvas = &engine::CreateUIObject(world(), "Canvas", nullptr);
         canvas->AddComponent<engine::Canvas>();
-        page = Content::BuildInGameArenaPage(world(), &canvas->transform()).GetComponent<InGameArenaPagePresenterView>();
+        page =
+            Content::BuildInGameArenaPage(world(), &canvas->transform()).GetComponent<InGameArenaPagePresenterView>();
         ASSERT_NE(page, nullptr);
     }
 
@@ -67,7 +68,8 @@ TEST_F(ArenaPageContentTest, FourButtonsOnTheScreenEachWithItsOwnTimerOfPositive
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->gameObject().name(), Enumerators::ToString(type));
         ASSERT_FALSE(button->Images().empty());
-        for (const auto& image : button->Images()) EXPECT_TRUE(image->raycastTarget()) << "the button's images catch touches";
+        for (const auto& image : button->Images())
+            EXPECT_TRUE(image->raycastTarget()) << "the button's images catch touches";
         const engine::Rect rect = Screen(*button);
         EXPECT_TRUE(Inside(rect, screen));
         for (const engine::Rect& other : rects) EXPECT_FALSE(Overlap(rect, other));
@@ -102,7 +104,8 @@ TEST_F(ArenaPageContentTest, TheBarsTheDamageScreenAndTheDisplayGroup) {
 
     const General::ImageAlpha* group = page->imageAlpha();
     ASSERT_NE(group, nullptr);
-    for (const engine::Image* member : {page->HPBar(), page->ProtectionBar()}) EXPECT_TRUE(group->RecordedAlpha(*member));
+    for (const engine::Image* member : {page->HPBar(), page->ProtectionBar()})
+        EXPECT_TRUE(group->RecordedAlpha(*member));
     for (ClickArenaState type : AllActions)
         EXPECT_TRUE(group->RecordedAlpha(*page->TouchActions()->Get(type)->Images().front()));
     EXPECT_FALSE(group->RecordedAlpha(*damage)) << "the damage screen fades on its own";

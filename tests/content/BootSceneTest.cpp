@@ -11,10 +11,10 @@
 #include "content/Content.h"
 #include "content/GameScene.h"
 #include "content/startup/BootScene.h"
-#include "core/services/GameClient.h"
-#include "core/services/GameplayManager.h"
 #include "core/app/MainApp.h"
 #include "core/pools/PoolController.h"
+#include "core/services/GameClient.h"
+#include "core/services/GameplayManager.h"
 #include "core/startup/IntroAnimationController.h"
 #include "core/startup/RecordingSdks.h"
 #include "core/startup/SDKStarter.h"
@@ -75,9 +75,9 @@ TEST_F(BootSceneTest, TheShippedSettingsStartNoSdkAndHoldNoKey) {
     EXPECT_FALSE(settings->Analytics);
     EXPECT_FALSE(settings->SocialNetwork);
     EXPECT_FALSE(settings->StudioLogo);
-    for (const std::string* key : {&settings->analyticsIosGameKey, &settings->analyticsIosSecretKey,
-                                   &settings->analyticsAndroidGameKey, &settings->analyticsAndroidSecretKey,
-                                   &settings->socialNetworkAppId, &settings->socialNetworkClientId})
+    for (const std::string* key :
+         {&settings->analyticsIosGameKey, &settings->analyticsIosSecretKey, &settings->analyticsAndroidGameKey,
+          &settings->analyticsAndroidSecretKey, &settings->socialNetworkAppId, &settings->socialNetworkClientId})
         EXPECT_EQ(*key, "");
     EXPECT_EQ(settings->studioLogoSprite, engine::Sprite{});
 }

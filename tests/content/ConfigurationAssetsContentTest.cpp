@@ -101,14 +101,17 @@ TEST_F(ContentAssets, HoldersGiveEveryRecordItsHalves) {
     for (const auto& row : constantBenches) {
         EXPECT_TRUE(Enumerators::IsDefined(row.name));
         EXPECT_EQ(std::count_if(startingBenches.begin(), startingBenches.end(),
-                                [&](const Data::BenchDataJson& saved) { return saved.idName == static_cast<std::uint16_t>(row.name); }),
+                                [&](const Data::BenchDataJson& saved) {
+                                    return saved.idName == static_cast<std::uint16_t>(row.name);
+                                }),
                   1)
             << "one starting row for bench " << Enumerators::ToString(row.name);
     }
-    for (const auto name : {Enumerators::InteractiveObjectName::WorkbenchSword, Enumerators::InteractiveObjectName::WorkbenchShield,
-                            Enumerators::InteractiveObjectName::TrainingApparatusBarbell,
-                            Enumerators::InteractiveObjectName::TrainingApparatusMakiwara,
-                            Enumerators::InteractiveObjectName::TrainingApparatusPunchingBag}) {
+    for (const auto name :
+         {Enumerators::InteractiveObjectName::WorkbenchSword, Enumerators::InteractiveObjectName::WorkbenchShield,
+          Enumerators::InteractiveObjectName::TrainingApparatusBarbell,
+          Enumerators::InteractiveObjectName::TrainingApparatusMakiwara,
+          Enumerators::InteractiveObjectName::TrainingApparatusPunchingBag}) {
         EXPECT_TRUE(std::any_of(constantBenches.begin(), constantBenches.end(),
                                 [&](const Data::BenchDataScriptable& row) { return row.name == name; }))
             << "the square's " << Enumerators::ToString(name) << " needs a bench row";
@@ -142,8 +145,8 @@ TEST_F(ContentAssets, ProductsAreSoldAndWornAtEveryFameLevelFromTheStart) {
         SCOPED_TRACE(Enumerators::ToString(type));
         const auto& list = type == ReceptacleObjectType::Sword ? products->Sword : products->Shield;
         ASSERT_FALSE(list.empty());
-        EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
-                                   [](const auto& a, const auto& b) { return a.level < b.level; }));
+        EXPECT_TRUE(
+            std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.level < b.level; }));
         // Fame never falls, so a start at or above the first row never reaches the fallback
         // that hands out the last (highest) row for a level below the first.
         EXPECT_GE(fame, list.front().level);
@@ -246,7 +249,8 @@ TEST_F(ContentAssets, PoolsHoldWhatTheSquareCanHold) {
     int productRoom = starting->playerData->PlayerBackpackSize;
     for (const auto& bench : standing->leveDataScriptable->BenchData) {
         materialRoom += bench.receptacleVolumeForMaterials;
-        productRoom = std::max(productRoom, starting->playerData->PlayerBackpackSize + bench.receptacleVolumeForProducts);
+        productRoom =
+            std::max(productRoom, starting->playerData->PlayerBackpackSize + bench.receptacleVolumeForProducts);
     }
     EXPECT_GE(pools->GetDataByName(NamePrefabAddressable::Material).Count, materialRoom);
     EXPECT_GE(pools->GetDataByName(NamePrefabAddressable::Sword).Count, productRoom);

@@ -85,8 +85,8 @@ TEST_F(CustomerContent, TheCustomerTemplateCarriesItsViewModulesBagAndAnEvilIcon
     ASSERT_NE(animator->GetAnimator(), nullptr);
     EXPECT_EQ(animator->GetAnimator()->definition(), Content::PassantAnimatorDefinition());
     for (auto trigger : Enumerators::Values<Enumerators::NPCAnimations>()) {
-        const auto* parameter =
-            animator->GetAnimator()->definition()->FindParameter(engine::Animator::StringToHash(Enumerators::NameOf(trigger)));
+        const auto* parameter = animator->GetAnimator()->definition()->FindParameter(
+            engine::Animator::StringToHash(Enumerators::NameOf(trigger)));
         ASSERT_NE(parameter, nullptr) << Enumerators::NameOf(trigger);
         EXPECT_EQ(parameter->type, engine::AnimatorParameterType::Trigger) << Enumerators::NameOf(trigger);
     }
@@ -125,7 +125,8 @@ TEST_F(CustomerContent, TheOpponentTemplateDressesEveryOpponentOfTheRoster) {
     ASSERT_NE(sound, nullptr);
     std::set<Enumerators::SoundName> names;
     for (const auto& custom : sound->Sounds()) names.insert(custom->SoundName());
-    for (auto name : {Enumerators::SoundName::Def, Enumerators::SoundName::Stun, Enumerators::SoundName::SuccessfulAttackPlayer})
+    for (auto name :
+         {Enumerators::SoundName::Def, Enumerators::SoundName::Stun, Enumerators::SoundName::SuccessfulAttackPlayer})
         EXPECT_EQ(names.count(name), 1u) << Enumerators::NameOf(name);
 }
 
@@ -143,8 +144,8 @@ TEST_F(CustomerContent, EveryCustomerPlaceIsReachableFromEverySpawnOnTheSquaresM
     for (const auto& group : fields.pointsInterest) {
         if (group->Type == PlaceInterestType::SpawnPosPlace)
             for (const auto& point : group->Points()) spawns.push_back(point->position());
-        if (group->Type == PlaceInterestType::AlleyPosPlace || group->Type == PlaceInterestType::AlleyFrontShopPosPlace ||
-            group->Type == PlaceInterestType::ShopPosPlace)
+        if (group->Type == PlaceInterestType::AlleyPosPlace ||
+            group->Type == PlaceInterestType::AlleyFrontShopPosPlace || group->Type == PlaceInterestType::ShopPosPlace)
             for (const auto& point : group->Points()) places.push_back(point->position());
     }
     for (const auto& rack : fields.npcInteractiveObect)

@@ -8,16 +8,16 @@
 
 #include "content/Content.h"
 #include "content/GameScene.h"
+#include "core/app/MainApp.h"
 #include "core/common/Enumerators.h"
+#include "core/pools/PoolController.h"
+#include "core/pools/PoolParticle.h"
 #include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/GameplayManager.h"
 #include "core/services/IUIManager.h"
-#include "core/app/MainApp.h"
-#include "core/pools/PoolParticle.h"
 #include "core/services/UIManager.h"
 #include "data/assets/GameData.h"
-#include "core/services/GameDataManager.h"
-#include "core/pools/PoolController.h"
 #include "engine/media/Light.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -109,7 +109,8 @@ TEST_F(GameSceneTest, TheParticlePoolListsEffectsOfEveryType) {
 // The game's own services start in order; the pools fill (every pool row names a pooled
 // class) and the level controller makes both levels under "[PoolLevel]".
 TEST_F(GameSceneTest, StartUpRunsTheGameServicesInOrderAndMakesThePoolsAndBothLevels) {
-    auto* gameplay = dynamic_cast<Managers::GameplayManager*>(&Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>());
+    auto* gameplay =
+        dynamic_cast<Managers::GameplayManager*>(&Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>());
     ASSERT_NE(gameplay, nullptr);
     RunUntil([&] {
         auto* level = gameplay->GetController<Managers::Controller::LevelController>();

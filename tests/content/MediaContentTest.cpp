@@ -6,8 +6,8 @@
 #include "content/Content.h"
 #include "content/MediaContent.h"
 #include "core/common/Enumerators.h"
-#include "core/ui/MessagePopupView.h"
 #include "core/resources/ResourceLoader.h"
+#include "core/ui/MessagePopupView.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -33,8 +33,9 @@ TEST_F(MediaContentTest, TheMessagePopupTemplateSlidesInFromBelowTheScreen) {
     auto& canvas = world().CreateGameObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     const std::string key(Enumerators::NameOf(Enumerators::NamePrefabAddressable::MessagePopup));
-    auto instantiate = Tools::ResourceLoader::Instantiate<UIElements::Popup::MessagePopupView>(
-        key, engine::Ref<engine::Transform>(canvas.transform()));
+    auto instantiate =
+        Tools::ResourceLoader::Instantiate<UIElements::Popup::MessagePopupView>(key, engine::Ref<engine::Transform>(
+                                                                                         canvas.transform()));
     RunUntil([&] { return instantiate.IsCompleted(); });
     engine::Ref<UIElements::Popup::MessagePopupView> popup = instantiate.GetResult();
     ASSERT_TRUE(popup);

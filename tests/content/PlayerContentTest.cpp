@@ -11,9 +11,9 @@
 #include "content/arena/PlayerFighterGladiator.h"
 #include "content/square/PlayerGladiator.h"
 #include "core/anim/AnimatorCustom.h"
-#include "core/common/IPlayerModule.h"
 #include "core/audio/SimpleSoundView.h"
 #include "core/audio/SoundCustom.h"
+#include "core/common/IPlayerModule.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ConfigurationAssetKeys.h"
 #include "data/assets/EquipmentCharacteristicsData.h"
@@ -62,7 +62,8 @@ protected:
 
     static std::vector<SoundName> Sounds(engine::GameObject& root) {
         std::vector<SoundName> names;
-        for (const auto& sound : root.GetComponent<General::PlayerSoundView>()->Sounds()) names.push_back(sound->SoundName());
+        for (const auto& sound : root.GetComponent<General::PlayerSoundView>()->Sounds())
+            names.push_back(sound->SoundName());
         return names;
     }
 };
@@ -110,7 +111,8 @@ TEST_F(PlayerContent, TheGladiatorCarriesItsBodyVolumeAndModulesOnTheRootInOrder
 
     for (const char* prop : {"Hummer", "Barbell", "Shield", "Basket", "Backpack", "BackpackSlots"})
         EXPECT_NE(Child(root, prop), nullptr) << prop;
-    EXPECT_EQ(Child(root, "Backpack")->transform().childCount(), 0u) << "the basket shows while the goods' parent has a child";
+    EXPECT_EQ(Child(root, "Backpack")->transform().childCount(), 0u)
+        << "the basket shows while the goods' parent has a child";
     EXPECT_EQ(Child(root, "BackpackSlots")->transform().childCount(), static_cast<std::size_t>(Content::BackpackSlots));
     auto& backpack = root.GetComponent<General::PlayerStorekeeperView>()->Backpack();
     EXPECT_EQ(backpack.receptacle(), &Child(root, "Backpack")->transform());

@@ -56,7 +56,8 @@ TEST_F(PoolTemplatesTest, GoodsAreShapesWithARenderer) {
 TEST_F(PoolTemplatesTest, CopiesOfAKindShareTheirMaterial) {
     engine::GameObject& a = Copy("Coin", nullptr);
     engine::GameObject& b = Copy("Coin", nullptr);
-    EXPECT_EQ(a.GetComponent<engine::Renderer>()->sharedMaterial(), b.GetComponent<engine::Renderer>()->sharedMaterial());
+    EXPECT_EQ(a.GetComponent<engine::Renderer>()->sharedMaterial(),
+              b.GetComponent<engine::Renderer>()->sharedMaterial());
     EXPECT_NE(a.GetComponent<engine::Renderer>()->sharedMaterial(),
               Copy("Material", nullptr).GetComponent<engine::Renderer>()->sharedMaterial());
 }
@@ -80,7 +81,8 @@ TEST_F(PoolTemplatesTest, TheParticlePoolListsEffectsOfEveryTypeOwnedByIt) {
         EXPECT_EQ(item->transform().parent(), &pool.transform());
         ++counts[item->TypeParticle()];
     }
-    for (ParticleType type : Enumerators::Values<ParticleType>()) EXPECT_GE(counts[type], 1) << Enumerators::NameOf(type);
+    for (ParticleType type : Enumerators::Values<ParticleType>())
+        EXPECT_GE(counts[type], 1) << Enumerators::NameOf(type);
     // Two workbenches, each tapped up to every 0.2 s with an effect away for 0.5 s.
     EXPECT_GE(counts[ParticleType::Yellow], 6);
 

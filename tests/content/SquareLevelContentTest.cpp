@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "arena/level/ArenaColiseumPresenterView.h"
 #include "content/arena/ArenaColiseum.h"
 #include "content/square/SquareLevel.h"
-#include "arena/level/ArenaColiseumPresenterView.h"
 #include "core/common/Enumerators.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ConfigurationAssetKeys.h"
@@ -95,7 +95,8 @@ protected:
         throw std::runtime_error("no purchase");
     }
     General::StorekeeperView* StorageUnder(const General::Purchase& purchase, const std::string& name) const {
-        for (auto* storage : purchase.objectPurchase->gameObject().GetComponentsInChildren<General::StorekeeperView>(true))
+        for (auto* storage :
+             purchase.objectPurchase->gameObject().GetComponentsInChildren<General::StorekeeperView>(true))
             if (storage->gameObject().name() == name) return storage;
         return nullptr;
     }
@@ -149,13 +150,15 @@ void ExpectRole(const General::StorekeeperView* storage, StorageRole expected) {
 TEST_F(SquareLevelContent, StorageRolesTypesAndStocks) {
     ASSERT_EQ(Fields().noInteractive.size(), 1u);
     ExpectRole(Fields().noInteractive[0].Get(), {StorekeeperType::ToGive, ReceptacleObjectType::Material, -1});
-    const std::map<InteractiveObjectName, ReceptacleObjectType> products{
-        {InteractiveObjectName::WorkbenchSword, ReceptacleObjectType::Sword},
-        {InteractiveObjectName::WorkbenchShield, ReceptacleObjectType::Shield}};
+    const std::map<InteractiveObjectName, ReceptacleObjectType> products{{InteractiveObjectName::WorkbenchSword,
+                                                                          ReceptacleObjectType::Sword},
+                                                                         {InteractiveObjectName::WorkbenchShield,
+                                                                          ReceptacleObjectType::Shield}};
     for (const auto& [name, product] : products) {
         SCOPED_TRACE(Enumerators::NameOf(name));
         const General::Purchase& purchase = PurchaseOf(name);
-        ExpectRole(StorageUnder(purchase, "MaterialInput"), {StorekeeperType::ToTake, ReceptacleObjectType::Material, 0});
+        ExpectRole(StorageUnder(purchase, "MaterialInput"),
+                   {StorekeeperType::ToTake, ReceptacleObjectType::Material, 0});
         General::StorekeeperView* output = StorageUnder(purchase, "ProductOutput");
         ExpectRole(output, {StorekeeperType::ToGive, product, 0});
         // The bench row's capacity overrides the storage's when above 0: either keeps 2 or more.
@@ -179,13 +182,17 @@ TEST_F(SquareLevelContent, StorageRolesTypesAndStocks) {
 
 TEST_F(SquareLevelContent, PurchasesAreAffordableInOrderAndBothBarriersStartHidden) {
     ASSERT_EQ(Fields().purchases.size(), 2u);
-    EXPECT_EQ(PurchaseOf(InteractiveObjectName::WorkbenchSword).workbenchPurchase->Cost, Content::SquareSwordPurchaseCost);
-    EXPECT_EQ(PurchaseOf(InteractiveObjectName::WorkbenchShield).workbenchPurchase->Cost, Content::SquareShieldPurchaseCost);
+    EXPECT_EQ(PurchaseOf(InteractiveObjectName::WorkbenchSword).workbenchPurchase->Cost,
+              Content::SquareSwordPurchaseCost);
+    EXPECT_EQ(PurchaseOf(InteractiveObjectName::WorkbenchShield).workbenchPurchase->Cost,
+              Content::SquareShieldPurchaseCost);
     EXPECT_GE(starting->playerData->PlayerCurrentCoin, Content::SquareSwordPurchaseCost);
     for (const auto& purchase : Fields().purchases) {
         EXPECT_EQ(purchase.workbenchPurchase->InteractiveName(), purchase.objectPurchase->InteractiveName());
         const auto& spots = Fields().interactiveObjects;
-        EXPECT_NE(std::find(spots.begin(), spots.end(), engine::Ref<General::InteractiveObject>(purchase.objectPurchase.Get())), spots.end());
+        EXPECT_NE(std::find(spots.begin(), spots.end(),
+                            engine::Ref<General::InteractiveObject>(purchase.objectPurchase.Get())),
+                  spots.end());
     }
     ASSERT_TRUE(Fields().lockForge);
     ASSERT_TRUE(Fields().lockGym);
@@ -204,7 +211,8 @@ TEST_F(SquareLevelContent, TheApparatusStandInTheGymVolumeAndTheBarriersCoverGym
     std::set<InteractiveObjectName> apparatus;
     for (const auto& spot : Fields().interactiveObjects) {
         const auto name = spot->InteractiveName();
-        if (name == InteractiveObjectName::TrainingApparatusBarbell || name == InteractiveObjectName::TrainingApparatusMakiwara ||
+        if (name == InteractiveObjectName::TrainingApparatusBarbell ||
+            name == InteractiveObjectName::TrainingApparatusMakiwara ||
             name == InteractiveObjectName::TrainingApparatusPunchingBag) {
             apparatus.insert(name);
             EXPECT_TRUE(gymBox.ContainsXZ(spot->transform().position()));
@@ -230,7 +238,8 @@ TEST_F(SquareLevelContent, AnchorsAndSpawnsAndNoSpawnInsideATriggerOrBarrier) {
     blocked.push_back(WorldBox(*Fields().lockForge->GetComponent<engine::BoxCollider>()));
     blocked.push_back(WorldBox(*Fields().lockGym->GetComponent<engine::BoxCollider>()));
     for (const auto& spawn : Fields().posPlayerSpawn)
-        for (const Box& box : blocked) EXPECT_FALSE(box.ContainsXZ(spawn->position(), PlayerRadius)) << spawn->gameObject().name();
+        for (const Box& box : blocked)
+            EXPECT_FALSE(box.ContainsXZ(spawn->position(), PlayerRadius)) << spawn->gameObject().name();
     // Pair 1 is the return from the arena: beside the fighter zone.
     const auto zones = root->GetComponentsInChildren<General::FighterZone>(true);
     EXPECT_LT(glm::distance(Fields().posPlayerSpawn[1]->position(), zones[0]->transform().position()), 8.0f);
@@ -238,8 +247,8 @@ TEST_F(SquareLevelContent, AnchorsAndSpawnsAndNoSpawnInsideATriggerOrBarrier) {
 }
 
 TEST_F(SquareLevelContent, PointGroupsAndTheTutorialPoints) {
-    for (auto type : {PlaceInterestType::SpawnPosPlace, PlaceInterestType::AlleyPosPlace, PlaceInterestType::AlleyFrontShopPosPlace,
-                      PlaceInterestType::ShopPosPlace}) {
+    for (auto type : {PlaceInterestType::SpawnPosPlace, PlaceInterestType::AlleyPosPlace,
+                      PlaceInterestType::AlleyFrontShopPosPlace, PlaceInterestType::ShopPosPlace}) {
         ASSERT_NE(Group(type), nullptr) << Enumerators::NameOf(type);
         EXPECT_FALSE(Group(type)->Points().empty());
     }
@@ -280,8 +289,8 @@ TEST_F(SquareLevelContent, EveryCustomerPlaceLiesOnTheNavigationMeshAtTheAgentsH
     ASSERT_EQ(surfaces.size(), 1u);
     engine::NavMeshSurface& surface = *surfaces[0];
     std::vector<engine::Transform*> places;
-    for (auto type : {PlaceInterestType::SpawnPosPlace, PlaceInterestType::AlleyPosPlace, PlaceInterestType::AlleyFrontShopPosPlace,
-                      PlaceInterestType::ShopPosPlace})
+    for (auto type : {PlaceInterestType::SpawnPosPlace, PlaceInterestType::AlleyPosPlace,
+                      PlaceInterestType::AlleyFrontShopPosPlace, PlaceInterestType::ShopPosPlace})
         for (const auto& point : Group(type)->Points()) places.push_back(point.Get());
     for (const auto& rack : Fields().npcInteractiveObect)
         for (const auto& group : rack->PointsInterestGroups())
@@ -291,7 +300,8 @@ TEST_F(SquareLevelContent, EveryCustomerPlaceLiesOnTheNavigationMeshAtTheAgentsH
         const glm::vec3 p = place->position();
         auto onMesh = surface.SamplePosition(p, 0.3f);
         ASSERT_TRUE(onMesh.has_value()) << place->gameObject().name() << " at " << p.x << "," << p.z;
-        EXPECT_LT(glm::distance(glm::vec2(onMesh->x, onMesh->z), glm::vec2(p.x, p.z)), 0.05f) << place->gameObject().name();
+        EXPECT_LT(glm::distance(glm::vec2(onMesh->x, onMesh->z), glm::vec2(p.x, p.z)), 0.05f)
+            << place->gameObject().name();
         EXPECT_NEAR(onMesh->y, p.y, 0.25f);
     }
 }
@@ -303,7 +313,8 @@ TEST_F(SquareLevelContent, TheLevelRecordHasABenchRowForEverySpotNameInBothHolde
     for (InteractiveObjectName name : names) {
         SCOPED_TRACE(Enumerators::NameOf(name));
         const auto& saved = starting->levelDataJson->BenchData;
-        EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [&](const auto& row) { return row.idName == static_cast<std::uint16_t>(name); }));
+        EXPECT_TRUE(std::any_of(saved.begin(), saved.end(),
+                                [&](const auto& row) { return row.idName == static_cast<std::uint16_t>(name); }));
         const auto& constant = standing->leveDataScriptable->BenchData;
         EXPECT_TRUE(std::any_of(constant.begin(), constant.end(), [&](const auto& row) { return row.name == name; }));
     }

@@ -14,11 +14,10 @@
 #include <glm/glm.hpp>
 
 #include "content/Content.h"
-#include "game/GameTables.h"
 #include "content/PoolTemplates.h"
 #include "content/square/SquareLevel.h"
-#include "core/common/Enumerators.h"
 #include "core/appearance/ModelSelection.h"
+#include "core/common/Enumerators.h"
 #include "core/services/UIManager.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ConfigurationAssetKeys.h"
@@ -29,6 +28,7 @@
 #include "engine/physics/Shapes.h"
 #include "engine/resources/ResourceCatalogue.h"
 #include "engine/scene/GameObject.h"
+#include "game/GameTables.h"
 #include "square/gym/TrainingApparatus.h"
 #include "square/production/Bench.h"
 #include "support/EngineFixture.h"
@@ -93,8 +93,10 @@ TEST_F(SquareWorkContent, EachWorkbenchForgesItsOwnProductWithAWorkingSetUp) {
         ASSERT_NE(bench->Workplace(), nullptr);
         EXPECT_TRUE(Inside(zone, bench->Workplace()->position())) << "the player works inside the zone";
         // Giving material is not entering the bench: the two volumes are apart.
-        EXPECT_FALSE(engine::shapes::Overlaps(zone.WorldShape(), Trigger(bench->MaterialStorage()->gameObject()).WorldShape()));
-        EXPECT_FALSE(engine::shapes::Overlaps(zone.WorldShape(), Trigger(bench->ProductStorage()->gameObject()).WorldShape()));
+        EXPECT_FALSE(
+            engine::shapes::Overlaps(zone.WorldShape(), Trigger(bench->MaterialStorage()->gameObject()).WorldShape()));
+        EXPECT_FALSE(
+            engine::shapes::Overlaps(zone.WorldShape(), Trigger(bench->ProductStorage()->gameObject()).WorldShape()));
 
         EXPECT_EQ(bench->MaterialStorage()->GetTypeReceptacle(), ReceptacleObjectType::Material);
         EXPECT_EQ(bench->MaterialStorage()->StorekeeperType(), Enumerators::StorekeeperType::ToTake);
@@ -112,7 +114,8 @@ TEST_F(SquareWorkContent, EachWorkbenchForgesItsOwnProductWithAWorkingSetUp) {
         engine::Animator* animator = bench->BenchAnimator()->GetAnimator();
         ASSERT_NE(animator, nullptr);
         for (const char* trigger : {"PressDown", "PressUp"})
-            EXPECT_TRUE(animator->definition()->FindParameter(engine::Animator::StringToHash(trigger)) != nullptr) << trigger;
+            EXPECT_TRUE(animator->definition()->FindParameter(engine::Animator::StringToHash(trigger)) != nullptr)
+                << trigger;
     }
     EXPECT_EQ(made, (std::set<ReceptacleObjectType>{ReceptacleObjectType::Sword, ReceptacleObjectType::Shield}));
 }

@@ -14,19 +14,19 @@
 
 #include "content/Content.h"
 #include "content/GameScene.h"
-#include "core/services/GameClient.h"
-#include "core/services/GameplayManager.h"
-#include "core/roles/GameplayRoles.h"
-#include "core/services/IController.h"
 #include "core/app/MainApp.h"
-#include "core/services/UIManager.h"
 #include "core/camera/CameraController.h"
 #include "core/input/JoystickController.h"
 #include "core/input/JoystickPopupView.h"
 #include "core/roles/CameraRoles.h"
+#include "core/roles/GameplayRoles.h"
 #include "core/roles/LevelRoles.h"
-#include "data/assets/GameData.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/GameplayManager.h"
+#include "core/services/IController.h"
+#include "core/services/UIManager.h"
+#include "data/assets/GameData.h"
 #include "engine/base/Math.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -176,10 +176,11 @@ class Client final : public Managers::GameClient {
 public:
     Client(const Tuning& tuning, Stage*& world) : GameClient(WithoutServices{}) {
         AddService<Managers::Interfaces::IGameDataManager>(std::make_shared<DataManager>(tuning));
-        AddService<Managers::Interfaces::IUIManager>(
-            std::make_shared<Managers::UIManager>(UITable(), [] { return General::MainApp::Instance()->Canvas().Get(); }));
-        AddService<Managers::Interfaces::IGameplayManager>(std::make_shared<Managers::GameplayManager>(
-            std::vector<Managers::ControllerFactory>{
+        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(UITable(), [] {
+            return General::MainApp::Instance()->Canvas().Get();
+        }));
+        AddService<Managers::Interfaces::IGameplayManager>(
+            std::make_shared<Managers::GameplayManager>(std::vector<Managers::ControllerFactory>{
                 [&world] {
                     auto made = std::make_unique<Stage>();
                     world = made.get();
@@ -200,16 +201,18 @@ protected:
         auto& catalogue = engine::ResourceCatalogue::Current();
         catalogue.SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
         Content::RegisterAll(engine());
-        catalogue.RegisterPrefab("PlayfieldArenaPage", [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
-            auto& go = engine::CreateUIObject(w, "arena page", parent);
-            go.AddComponent<ArenaPageView>();
-            return go;
-        });
-        catalogue.RegisterPrefab("PlayfieldCurtain", [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
-            auto& go = engine::CreateUIObject(w, "curtain", parent);
-            go.AddComponent<Curtain>();
-            return go;
-        });
+        catalogue.RegisterPrefab("PlayfieldArenaPage",
+                                 [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
+                                     auto& go = engine::CreateUIObject(w, "arena page", parent);
+                                     go.AddComponent<ArenaPageView>();
+                                     return go;
+                                 });
+        catalogue.RegisterPrefab("PlayfieldCurtain",
+                                 [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
+                                     auto& go = engine::CreateUIObject(w, "curtain", parent);
+                                     go.AddComponent<Curtain>();
+                                     return go;
+                                 });
         Managers::GameClient::Install(std::make_unique<Client>(tuning, world_));
         engine().scenes().ActivateNow(Content::GameSceneIndex);
     }

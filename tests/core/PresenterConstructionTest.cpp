@@ -39,7 +39,8 @@ TEST_F(PresenterConstructionTest, AFailedConstructionLeavesTheViewUnboundAndItsD
         view.failInInit = failInInit;
         RunFrames(1);
         ASSERT_TRUE(view.awoken());
-        EXPECT_THROW(static_cast<Managers::Interfaces::IView&>(view).Instantiate({}), engine::InvalidOperationException);
+        EXPECT_THROW(static_cast<Managers::Interfaces::IView&>(view).Instantiate({}),
+                     engine::InvalidOperationException);
         EXPECT_FALSE(view.HasPresenter());
         engine::Destroy(&object);
         RunFrames(1);

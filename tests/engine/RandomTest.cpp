@@ -51,9 +51,7 @@ TEST(RandomSource, SequenceIsFixedAcrossPlatforms) {
 }
 
 TEST(RandomSource, IntRangeExcludesTheMaximum) {
-    const struct {
-        int min, max;
-    } ranges[] = {{0, 6}, {-3, 2}, {7, 8}, {-10, -7}};
+    const struct { int min, max; } ranges[] = {{0, 6}, {-3, 2}, {7, 8}, {-10, -7}};
     RandomSource r(7);
     for (const auto& c : ranges) {
         SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
@@ -81,7 +79,12 @@ TEST(RandomSource, IntRangeWithMaxNotAboveMinGivesMin) {
 TEST(RandomSource, FloatRangeStaysWithinBothEnds) {
     const struct {
         float min, max;
-    } ranges[] = {{0, 1}, {-5, 5}, {0.1f, 0.3f}, {2, 2}, {10, -10}, {-1e-3f, 1e-3f},
+    } ranges[] = {{0, 1},
+                  {-5, 5},
+                  {0.1f, 0.3f},
+                  {2, 2},
+                  {10, -10},
+                  {-1e-3f, 1e-3f},
                   {-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}};
     RandomSource r(99);
     for (const auto& c : ranges) {

@@ -19,13 +19,13 @@
 #include "content/PoolTemplates.h"
 #include "content/square/GymPopup.h"
 #include "content/square/InteractiveMiniGamePopup.h"
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/app/MainApp.h"
 #include "core/pools/PoolController.h"
+#include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
 #include "core/services/UIManager.h"
 #include "data/assets/ConfigurationAssetKeys.h"
-#include "core/services/GameDataManager.h"
 #include "data/records/LevelData.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -92,8 +92,9 @@ public:
                 Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup),
             Managers::UIRow::Popup<UIElements::Popup::GymPopupView>(Enumerators::NamePrefabAddressable::GymPopup),
         };
-        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(
-            std::move(popups), [] { return General::MainApp::Instance()->Canvas().Get(); }));
+        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(std::move(popups), [] {
+            return General::MainApp::Instance()->Canvas().Get();
+        }));
         AddService<Managers::Interfaces::IGameplayManager>(std::make_shared<WorkGameplay>());
     }
 };
@@ -136,7 +137,9 @@ protected:
     static Managers::Interfaces::IGameplayManager& Gameplay() {
         return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
     }
-    static Managers::Interfaces::IUIManager& UI() { return Managers::GameClient::Get<Managers::Interfaces::IUIManager>(); }
+    static Managers::Interfaces::IUIManager& UI() {
+        return Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
+    }
     static Managers::Controller::PoolController& Pool() {
         return *Gameplay().GetController<Managers::Controller::PoolController>();
     }
@@ -146,9 +149,7 @@ protected:
     static Managers::Controller::PlayerController& Player() {
         return *Gameplay().GetController<Managers::Controller::PlayerController>();
     }
-    static Data::LevelData& LevelRecord() {
-        return *static_cast<WorkGameplay&>(Gameplay()).levelRecord;
-    }
+    static Data::LevelData& LevelRecord() { return *static_cast<WorkGameplay&>(Gameplay()).levelRecord; }
     static Data::BenchData& BenchRow(Enumerators::InteractiveObjectName name) {
         for (Data::BenchData& row : LevelRecord().Benches)
             if (row.name == name) return row;

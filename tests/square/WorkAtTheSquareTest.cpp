@@ -16,12 +16,12 @@
 #include "core/audio/SoundCustom.h"
 #include "core/input/JoystickPopupView.h"
 #include "engine/media/AudioSource.h"
+#include "square/SquareWorkFixture.h"
 #include "square/gym/GymPopupView.h"
 #include "square/gym/TrainingApparatus.h"
 #include "square/player/PlayerFixture.h"
 #include "square/production/Bench.h"
 #include "square/production/InteractiveMiniGamePopup.h"
-#include "square/SquareWorkFixture.h"
 
 namespace {
 
@@ -42,12 +42,14 @@ protected:
         Content::RegisterSquareLevel(catalogue);
         Content::RegisterArenaColiseum(catalogue);
         Content::RegisterStick(catalogue);
-        std::vector<Managers::UIRow> ui{
-            Managers::UIRow::Popup<UIElements::Popup::JoystickPopupView>(Enumerators::NamePrefabAddressable::Stick),
-            Managers::UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(
-                Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup),
-            Managers::UIRow::Popup<UIElements::Popup::GymPopupView>(Enumerators::NamePrefabAddressable::GymPopup)};
-        Managers::GameClient::Install(std::make_unique<playertest::TestClient>(std::move(ui), Arena::PlayerFighterFactory()));
+        std::vector<Managers::UIRow> ui{Managers::UIRow::Popup<UIElements::Popup::JoystickPopupView>(
+                                            Enumerators::NamePrefabAddressable::Stick),
+                                        Managers::UIRow::Popup<UIElements::Popup::InteractiveMiniGamePopup>(
+                                            Enumerators::NamePrefabAddressable::InteractiveMiniGamePopup),
+                                        Managers::UIRow::Popup<UIElements::Popup::GymPopupView>(
+                                            Enumerators::NamePrefabAddressable::GymPopup)};
+        Managers::GameClient::Install(
+            std::make_unique<playertest::TestClient>(std::move(ui), Arena::PlayerFighterFactory()));
         app = &Content::BuildMainApp(world());
         ASSERT_TRUE(RunUntil([this] {
             return Gameplay().CurrentState() == Enumerators::AppState::InGameSquare && Gladiator() != nullptr;
@@ -65,7 +67,8 @@ protected:
         return *Gameplay().GetController<Managers::Controller::LevelController>();
     }
     static General::PlayerGladiatorPresenter* Gladiator() {
-        return Gameplay().GetController<Managers::Controller::PlayerController>()
+        return Gameplay()
+            .GetController<Managers::Controller::PlayerController>()
             ->GetPresenter<General::PlayerGladiatorPresenter>();
     }
     static UIElements::Popup::InteractiveMiniGamePopup& MiniGame() {
@@ -73,7 +76,8 @@ protected:
                     .GetPopup<UIElements::Popup::InteractiveMiniGamePopup>();
     }
     static UIElements::Popup::GymPopupView& GymPopup() {
-        return *Managers::GameClient::Get<Managers::Interfaces::IUIManager>().GetPopup<UIElements::Popup::GymPopupView>();
+        return *Managers::GameClient::Get<Managers::Interfaces::IUIManager>()
+                    .GetPopup<UIElements::Popup::GymPopupView>();
     }
     template <class T>
     static T& Spot(InteractiveObjectName name) {
@@ -128,7 +132,10 @@ TEST_F(WorkAtTheSquareTest, ForgingAtTheSwordWorkbenchWithTapsAndLeavingByTheJoy
 
     Teleport(Level().GetPointSpawn()->position());
     RunFrames(2);
-    auto supplies = Level().GetLevel<General::SquareLevelPresent>()->GetView().gameObject()
+    auto supplies = Level()
+                        .GetLevel<General::SquareLevelPresent>()
+                        ->GetView()
+                        .gameObject()
                         .GetComponentsInChildren<General::StorekeeperView>(true);
     General::StorekeeperView* supply = nullptr;
     for (General::StorekeeperView* storage : supplies)

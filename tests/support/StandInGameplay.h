@@ -15,13 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/MainApp.h"
 #include "core/common/Enumerators.h"
 #include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/IController.h"
 #include "core/services/IGameplayManager.h"
-#include "core/app/MainApp.h"
 #include "core/services/UIManager.h"
-#include "core/services/GameDataManager.h"
 #include "engine/task/Tasks.h"
 
 namespace testsupport {
@@ -69,8 +69,9 @@ public:
     explicit StandInClient(std::shared_ptr<Managers::Interfaces::IGameplayManager> gameplay)
         : GameClient(WithoutServices{}) {
         AddService<Managers::Interfaces::IGameDataManager>(std::make_shared<Managers::GameDataManager>());
-        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(
-            std::vector<Managers::UIRow>{}, [] { return General::MainApp::Instance()->Canvas().Get(); }));
+        AddService<Managers::Interfaces::IUIManager>(
+            std::make_shared<Managers::UIManager>(std::vector<Managers::UIRow>{},
+                                                  [] { return General::MainApp::Instance()->Canvas().Get(); }));
         AddService<Managers::Interfaces::IGameplayManager>(std::move(gameplay));
     }
 };

@@ -26,15 +26,24 @@ constexpr const char* SwordBenchBought =
 bool HasWatcher(TutorialStep step) {
     using namespace General;
     switch (step) {
-    case TutorialStep::PurchaseOfAnAnvil: return TutorialTest::Watcher<PlayerPurchase>() != nullptr;
-    case TutorialStep::ShowStock: return TutorialTest::Watcher<PlayerStock>() != nullptr;
-    case TutorialStep::DropMaterial: return TutorialTest::Watcher<PlayerBench>() != nullptr;
-    case TutorialStep::MachineWork: return TutorialTest::Watcher<PlayerMachineWork>() != nullptr;
-    case TutorialStep::TakeSwords: return TutorialTest::Watcher<PlayerTakeSwords>() != nullptr;
-    case TutorialStep::ShowRack: return TutorialTest::Watcher<PlayerShowRack>() != nullptr;
-    case TutorialStep::TakeMoney: return TutorialTest::Watcher<PlayerTakeMoney>() != nullptr;
-    case TutorialStep::ShowColosseum: return TutorialTest::Watcher<PlayerShowColosseum>() != nullptr;
-    case TutorialStep::GreatLoss: return TutorialTest::Watcher<PlayerGreatLoss>() != nullptr;
+    case TutorialStep::PurchaseOfAnAnvil:
+        return TutorialTest::Watcher<PlayerPurchase>() != nullptr;
+    case TutorialStep::ShowStock:
+        return TutorialTest::Watcher<PlayerStock>() != nullptr;
+    case TutorialStep::DropMaterial:
+        return TutorialTest::Watcher<PlayerBench>() != nullptr;
+    case TutorialStep::MachineWork:
+        return TutorialTest::Watcher<PlayerMachineWork>() != nullptr;
+    case TutorialStep::TakeSwords:
+        return TutorialTest::Watcher<PlayerTakeSwords>() != nullptr;
+    case TutorialStep::ShowRack:
+        return TutorialTest::Watcher<PlayerShowRack>() != nullptr;
+    case TutorialStep::TakeMoney:
+        return TutorialTest::Watcher<PlayerTakeMoney>() != nullptr;
+    case TutorialStep::ShowColosseum:
+        return TutorialTest::Watcher<PlayerShowColosseum>() != nullptr;
+    case TutorialStep::GreatLoss:
+        return TutorialTest::Watcher<PlayerGreatLoss>() != nullptr;
     }
     return false;
 }
@@ -42,11 +51,11 @@ bool HasWatcher(TutorialStep step) {
 // ---- resuming after a save ----
 
 struct ResumeCase {
-    int completed;          // rows completed in the save; the step resumed
-    int arrowPoint;         // -1: the arrow stays hidden at first
-    bool forgeBarrier;      // the barriers right after start-up
+    int completed;     // rows completed in the save; the step resumed
+    int arrowPoint;    // -1: the arrow stays hidden at first
+    bool forgeBarrier; // the barriers right after start-up
     bool gymBarrier;
-    bool flyOver;           // a fly-over blocks touches within 1.2 s
+    bool flyOver; // a fly-over blocks touches within 1.2 s
 };
 
 class ResumeAtStep : public TutorialTest, public ::testing::WithParamInterface<ResumeCase> {};
@@ -127,7 +136,9 @@ TEST_P(ShowStockShieldSpot, IsShownOnlyWhenTheShieldBenchIsNotBought) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bench, ShowStockShieldSpot, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Bought" : "NotBought"; });
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Bought" : "NotBought";
+                         });
 
 // ---- the record ----
 
@@ -150,24 +161,32 @@ TEST_P(MendedRows, RepeatedRowsAreDroppedAndMissingStepsAddedNotCompleted) {
     for (const auto& row : record.Steps) names.push_back(row.name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::unique(names.begin(), names.end()), names.end()) << "one row per step";
-    const auto first = std::find_if(record.Steps.begin(), record.Steps.end(), [](const auto& r) { return !r.completed; });
+    const auto first =
+        std::find_if(record.Steps.begin(), record.Steps.end(), [](const auto& r) { return !r.completed; });
     ASSERT_NE(first, record.Steps.end());
     EXPECT_EQ(first->name, GetParam().resumed);
     EXPECT_EQ(log.Warnings().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, MendedRows,
-    ::testing::Values(
-        RowsCase{"TwoRows", {{TutorialStep::PurchaseOfAnAnvil, true}, {TutorialStep::ShowStock, true}}, TutorialStep::DropMaterial},
-        RowsCase{"Empty", {}, TutorialStep::PurchaseOfAnAnvil},
-        RowsCase{"RepeatedCompletedRow",
-                 {{TutorialStep::PurchaseOfAnAnvil, true}, {TutorialStep::PurchaseOfAnAnvil, false}, {TutorialStep::ShowStock, false},
-                  {TutorialStep::DropMaterial, false}, {TutorialStep::MachineWork, false}, {TutorialStep::TakeSwords, false},
-                  {TutorialStep::ShowRack, false}, {TutorialStep::TakeMoney, false}, {TutorialStep::ShowColosseum, false},
-                  {TutorialStep::GreatLoss, false}},
-                 TutorialStep::ShowStock}),
-    [](const ::testing::TestParamInfo<RowsCase>& param) { return std::string(param.param.what); });
+INSTANTIATE_TEST_SUITE_P(Rows, MendedRows,
+                         ::testing::Values(RowsCase{"TwoRows",
+                                                    {{TutorialStep::PurchaseOfAnAnvil, true},
+                                                     {TutorialStep::ShowStock, true}},
+                                                    TutorialStep::DropMaterial},
+                                           RowsCase{"Empty", {}, TutorialStep::PurchaseOfAnAnvil},
+                                           RowsCase{"RepeatedCompletedRow",
+                                                    {{TutorialStep::PurchaseOfAnAnvil, true},
+                                                     {TutorialStep::PurchaseOfAnAnvil, false},
+                                                     {TutorialStep::ShowStock, false},
+                                                     {TutorialStep::DropMaterial, false},
+                                                     {TutorialStep::MachineWork, false},
+                                                     {TutorialStep::TakeSwords, false},
+                                                     {TutorialStep::ShowRack, false},
+                                                     {TutorialStep::TakeMoney, false},
+                                                     {TutorialStep::ShowColosseum, false},
+                                                     {TutorialStep::GreatLoss, false}},
+                                                    TutorialStep::ShowStock}),
+                         [](const ::testing::TestParamInfo<RowsCase>& param) { return std::string(param.param.what); });
 
 TEST_F(TutorialTest, CompletingAStepTheRecordLacksAddsItsRowCompleted) {
     Boot();
@@ -183,16 +202,19 @@ TEST_F(TutorialTest, AMissingArrowResourceTurnsTheTutorialOffAndStartUpGoesOn) {
     // An arrow template without its component stands in for a missing arrow: registering
     // the content afterwards fails on that key only, which it registers last.
     const std::string key(Enumerators::NameOf(Enumerators::NamePrefabAddressable::PointerArrow));
-    engine::ResourceCatalogue::Current().RegisterPrefab(key, [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
-        return w.CreateGameObject("NotAnArrow", parent);
-    });
+    engine::ResourceCatalogue::Current().RegisterPrefab(key,
+                                                        [](engine::World& w,
+                                                           engine::Transform* parent) -> engine::GameObject& {
+                                                            return w.CreateGameObject("NotAnArrow", parent);
+                                                        });
     EXPECT_ANY_THROW(Content::RegisterAll(engine()));
     engine().scenes().ActivateNow(Content::GameSceneIndex);
     ASSERT_TRUE(RunUntil([] { return Managers::GameClient::Exists() && Gameplay().SquareCompletions() > 0; }, 1200));
     EXPECT_TRUE(Tutorial().IsInit());
     EXPECT_FALSE(Tutorial().IsEnabled());
     EXPECT_FALSE(Tutorial().IsStepInProgress());
-    EXPECT_THAT(Errors(), ::testing::Contains("[TutorialController] No arrow resource \"PointerArrow\": the tutorial is off"));
+    EXPECT_THAT(Errors(),
+                ::testing::Contains("[TutorialController] No arrow resource \"PointerArrow\": the tutorial is off"));
 }
 
 // ---- the watchers ----
@@ -237,14 +259,16 @@ TEST_P(StorageWatcher, AnyStorageOfTheKindAndGoodsStartsTheNextStepOnce) {
     EXPECT_TRUE(HasWatcher(c.next));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, StorageWatcher,
-                         ::testing::Values(StorageCase{1, StorekeeperType::ToGive, ReceptacleObjectType::Material, TutorialStep::DropMaterial},
-                                           StorageCase{2, StorekeeperType::ToTake, ReceptacleObjectType::Material, TutorialStep::MachineWork},
-                                           StorageCase{4, StorekeeperType::ToGive, ReceptacleObjectType::Sword, TutorialStep::ShowRack},
-                                           StorageCase{5, StorekeeperType::ToTake, ReceptacleObjectType::Sword, TutorialStep::TakeMoney}),
-                         [](const ::testing::TestParamInfo<StorageCase>& param) {
-                             return std::string(Enumerators::NameOf(static_cast<TutorialStep>(param.param.completed)));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StorageWatcher,
+    ::testing::Values(
+        StorageCase{1, StorekeeperType::ToGive, ReceptacleObjectType::Material, TutorialStep::DropMaterial},
+        StorageCase{2, StorekeeperType::ToTake, ReceptacleObjectType::Material, TutorialStep::MachineWork},
+        StorageCase{4, StorekeeperType::ToGive, ReceptacleObjectType::Sword, TutorialStep::ShowRack},
+        StorageCase{5, StorekeeperType::ToTake, ReceptacleObjectType::Sword, TutorialStep::TakeMoney}),
+    [](const ::testing::TestParamInfo<StorageCase>& param) {
+        return std::string(Enumerators::NameOf(static_cast<TutorialStep>(param.param.completed)));
+    });
 
 TEST_F(TutorialTest, GreatLossEndsOnARiseOfTheAddedHealthOnceAndTheTutorialIsOver) {
     SaveTutorial(8);

@@ -13,9 +13,9 @@
 
 #include "content/Content.h"
 #include "content/GameScene.h"
+#include "core/app/MainApp.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
-#include "core/app/MainApp.h"
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -66,9 +66,8 @@ public:
     void Boot() {
         Content::RegisterAll(engine());
         engine().scenes().ActivateNow(Content::GameSceneIndex);
-        ASSERT_TRUE(RunUntil([] {
-            return Managers::GameClient::Exists() && Gameplay().SquareCompletions() > 0;
-        }, 1200)) << "the game reaches the square";
+        ASSERT_TRUE(RunUntil([] { return Managers::GameClient::Exists() && Gameplay().SquareCompletions() > 0; }, 1200))
+            << "the game reaches the square";
     }
 
     static Managers::Interfaces::IGameplayManager& Gameplay() {

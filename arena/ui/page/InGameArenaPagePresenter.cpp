@@ -67,9 +67,13 @@ void InGameArenaPagePresenter::SetHP(float hpBar) { View().SetHP(hpBar); }
 
 void InGameArenaPagePresenter::SetProtection(float hpBar) { View().SetProtection(hpBar); }
 
-engine::tween::Tween InGameArenaPagePresenter::ShowDamageScreen(float duration) { return View().ShowDamageScreen(duration); }
+engine::tween::Tween InGameArenaPagePresenter::ShowDamageScreen(float duration) {
+    return View().ShowDamageScreen(duration);
+}
 
-engine::tween::Tween InGameArenaPagePresenter::HideDamageScreen(float duration) { return View().HideDamageScreen(duration); }
+engine::tween::Tween InGameArenaPagePresenter::HideDamageScreen(float duration) {
+    return View().HideDamageScreen(duration);
+}
 
 void InGameArenaPagePresenter::SetActiveDisplay(bool isActive) {
     General::ImageAlpha* group = View().imageAlpha();

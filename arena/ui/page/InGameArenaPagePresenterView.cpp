@@ -5,8 +5,8 @@
 #include "arena/markers/MarkerFighterItem.h"
 #include "arena/ui/page/InGameArenaPagePresenter.h"
 #include "core/services/GameClient.h"
-#include "data/assets/BattleData.h"
 #include "core/services/GameDataManager.h"
+#include "data/assets/BattleData.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/base/TypeName.h"
@@ -38,7 +38,8 @@ InGameArenaPagePresenterView::~InGameArenaPagePresenterView() = default;
 
 void InGameArenaPagePresenterView::Init() {
     SimpleUIPresenterView::Init();
-    _battleData = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::BattleData>();
+    _battleData =
+        Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::BattleData>();
     if (!_battleData)
         throw engine::NullReferenceException("The " + engine::FullTypeName<Data::BattleData>() + " asset is missing");
     if (engine::Image* screen = _damageScreen.Get()) _colorAlpha = screen->alpha();
@@ -125,6 +126,8 @@ engine::tween::Tween InGameArenaPagePresenterView::ShowDamageScreen(float durati
     return FadeDamageScreen(_colorAlpha, duration);
 }
 
-engine::tween::Tween InGameArenaPagePresenterView::HideDamageScreen(float duration) { return FadeDamageScreen(0.0f, duration); }
+engine::tween::Tween InGameArenaPagePresenterView::HideDamageScreen(float duration) {
+    return FadeDamageScreen(0.0f, duration);
+}
 
 } // namespace UIElements::Page

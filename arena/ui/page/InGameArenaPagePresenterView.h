@@ -18,9 +18,9 @@
 
 #include "arena/ui/page/ArenaTouchAction.h"
 #include "core/common/Enumerators.h"
-#include "core/ui/ImageAlpha.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
+#include "core/resources/PrefabInfo.h"
+#include "core/ui/ImageAlpha.h"
 #include "core/ui/Timer.h"
 #include "engine/base/Ref.h"
 #include "engine/tween/Tween.h"

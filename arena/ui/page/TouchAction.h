@@ -21,7 +21,9 @@
 
 namespace UIElements::Page {
 
-class TouchAction final : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class TouchAction final : public engine::Component,
+                          public engine::IPointerDownHandler,
+                          public engine::IPointerUpHandler {
 public:
     static constexpr float PulseScale = 0.9f;
     static constexpr float PulseTime = 0.2f;

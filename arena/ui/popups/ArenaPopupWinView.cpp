@@ -6,9 +6,9 @@
 
 #include "arena/ui/popups/ArenaPopupLoseView.h"
 #include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/IGameplayManager.h"
 #include "core/tools/TaskManager.h"
-#include "core/services/GameDataManager.h"
 #include "engine/base/Errors.h"
 #include "engine/task/Tasks.h"
 #include "square/npc/NPCController.h"
@@ -43,7 +43,8 @@ struct SoundLoop {
 
 void ArenaPopupWinView::Show() {
     if (!_fields.buttonYes || !_fields.imageAlphaBottom || !_fields.soundCustom || !_fields.bounceLevel)
-        throw engine::NullReferenceException("ArenaPopup lacks its Yes button, bottom group, coin sound or level badge");
+        throw engine::NullReferenceException(
+            "ArenaPopup lacks its Yes button, bottom group, coin sound or level badge");
     // A show while a reward still counts starts over: the deactivation stops the old count.
     if (_reward.valid() && !_reward.IsCompleted()) gameObject().SetActive(false);
     gameObject().SetActive(true);

@@ -26,11 +26,11 @@
 #include <utility>
 
 #include "arena/ui/popups/PopupSlide.h"
-#include "core/ui/BounceUIElements.h"
-#include "core/services/IUIElement.h"
-#include "core/ui/ImageAlpha.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/audio/SoundCustom.h"
+#include "core/resources/PrefabInfo.h"
+#include "core/services/IUIElement.h"
+#include "core/ui/BounceUIElements.h"
+#include "core/ui/ImageAlpha.h"
 #include "data/assets/GameData.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
@@ -43,7 +43,7 @@
 namespace Managers::Controller {
 class NPCController;
 class PlayerController;
-}
+} // namespace Managers::Controller
 
 namespace UIElements::Popup {
 

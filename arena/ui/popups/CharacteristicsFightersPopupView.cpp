@@ -49,7 +49,8 @@ std::string CharacteristicsFightersPopupView::FormatValue(float value) {
 void CharacteristicsFightersPopupView::Fill() {
     auto& player = Controller<Managers::Controller::PlayerController>("PlayerController");
     auto& npc = Controller<Managers::Controller::NPCController>("NPCController");
-    Write(_fields.characteristicsPlayer, player.FightPlayerDamage(), player.FightPlayerArmor(), player.FightPlayerHealth());
+    Write(_fields.characteristicsPlayer, player.FightPlayerDamage(), player.FightPlayerArmor(),
+          player.FightPlayerHealth());
     Write(_fields.nameNpc, npc.FightName());
     Write(_fields.characteristicsNPC, npc.FightNPCAttack(), npc.FightNPCArmor(), npc.FightNPCHealth());
 }

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
 #include "data/assets/UIData.h"
 #include "engine/base/Errors.h"
 
@@ -37,7 +37,8 @@ void ColiseumPopupView::Show() {
 void ColiseumPopupView::Show(std::function<void()> /*callback*/) { Show(); }
 
 void ColiseumPopupView::OnYes() {
-    Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().ChangeAppState(Enumerators::AppState::InGameArena);
+    Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().ChangeAppState(
+        Enumerators::AppState::InGameArena);
 }
 
 void ColiseumPopupView::OnNo() { Hide(); }

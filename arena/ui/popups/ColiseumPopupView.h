@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "arena/ui/popups/PopupSlide.h"
-#include "core/services/IUIElement.h"
 #include "core/resources/PrefabInfo.h"
+#include "core/services/IUIElement.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/app/MainApp.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
-#include "core/app/MainApp.h"
 #include "engine/base/Errors.h"
 #include "engine/scene/GameObject.h"
 

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/roles/GameplayRoles.h"
 #include "core/resources/PrefabInfo.h"
+#include "core/roles/GameplayRoles.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"

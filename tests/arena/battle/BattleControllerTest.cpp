@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"cap 1", 1, FighterState::Attack, 0, FighterState::Attack, 1, FighterState::Idle, 1}),
     [](const ::testing::TestParamInfo<DrawCase>& param) {
         std::string name = param.param.name;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return name;
     });
 

@@ -23,10 +23,10 @@
 #include "content/Content.h"
 #include "content/GameScene.h"
 #include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"
 #include "data/assets/BattleData.h"
-#include "core/services/GameDataManager.h"
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -57,20 +57,24 @@ protected:
         Content::RegisterAll(engine());
         engine::Random::Source().Seed(Seed);
         engine().scenes().ActivateNow(Content::GameSceneIndex);
-        ASSERT_TRUE(RunUntil([] {
-            if (!Managers::GameClient::Exists()) return false;
-            auto& gameplay = Gameplay();
-            auto* battle = gameplay.GetController<Managers::Controller::BattleController>();
-            return gameplay.CurrentState() == AppState::InGameSquare && battle != nullptr && battle->IsInit() &&
-                   Player().IsInit() && Npc().IsInit();
-        }, 1200));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                if (!Managers::GameClient::Exists()) return false;
+                auto& gameplay = Gameplay();
+                auto* battle = gameplay.GetController<Managers::Controller::BattleController>();
+                return gameplay.CurrentState() == AppState::InGameSquare && battle != nullptr && battle->IsInit() &&
+                       Player().IsInit() && Npc().IsInit();
+            },
+            1200));
         RunFrames(30);
     }
 
     static Managers::Interfaces::IGameplayManager& Gameplay() {
         return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
     }
-    static Managers::Interfaces::IUIManager& UI() { return Managers::GameClient::Get<Managers::Interfaces::IUIManager>(); }
+    static Managers::Interfaces::IUIManager& UI() {
+        return Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
+    }
     static Managers::Controller::BattleController& Battle() {
         return *Gameplay().GetController<Managers::Controller::BattleController>();
     }
@@ -97,7 +101,8 @@ protected:
         return *UI().GetPage<UIElements::Page::InGameArenaPagePresenter>();
     }
     static Data::BattleData& BattleData() {
-        return *Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::BattleData>();
+        return *Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()
+                    .GetDataScriptable<Data::BattleData>();
     }
 
     // All UI input on (the fighter turns it off while it attacks, protects or dodges).
@@ -154,8 +159,8 @@ protected:
         ASSERT_TRUE(RunUntil([] { return Shown<Popup>() != nullptr; }, Frames(3.2f)));
         RunFrames(Frames(6.0f)); // slide and counts
         TapButtonOf(*Shown<Popup>());
-        ASSERT_TRUE(RunUntil([] { return Gameplay().CurrentState() == AppState::InGameSquare && !Battle().IsBattle(); },
-                             600));
+        ASSERT_TRUE(
+            RunUntil([] { return Gameplay().CurrentState() == AppState::InGameSquare && !Battle().IsBattle(); }, 600));
         RunFrames(Frames(1.0f));
         EXPECT_TRUE(InputOn()) << "the player's input is on back on the square";
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/pools/PoolParticle.h"
 #include "core/app/MainApp.h"
+#include "core/pools/PoolParticle.h"
 #include "tests/arena/battle/DuelFixture.h"
 
 namespace duel {
@@ -24,13 +24,26 @@ void Enter(NPCFighterPresenter& opponent, FighterState state) {
     if (state == FighterState::StartBattle) return;
     opponent.OnIdle();
     switch (state) {
-    case FighterState::Attack: opponent.Attack(); break;
-    case FighterState::Protection: opponent.OnProtection(); break;
-    case FighterState::Lose: opponent.Damage(1000.0f); break;
-    case FighterState::Win: opponent.Win(); break;
-    case FighterState::Damage: opponent.Damage(1.0f); break;
-    case FighterState::Stunned: opponent.OnStunned(5.0f); break;
-    default: break;
+    case FighterState::Attack:
+        opponent.Attack();
+        break;
+    case FighterState::Protection:
+        opponent.OnProtection();
+        break;
+    case FighterState::Lose:
+        opponent.Damage(1000.0f);
+        break;
+    case FighterState::Win:
+        opponent.Win();
+        break;
+    case FighterState::Damage:
+        opponent.Damage(1.0f);
+        break;
+    case FighterState::Stunned:
+        opponent.OnStunned(5.0f);
+        break;
+    default:
+        break;
     }
 }
 
@@ -42,29 +55,56 @@ struct GuardCase {
 
 void Request(NPCFighterPresenter& opponent, FighterState state) {
     switch (state) {
-    case FighterState::Idle: opponent.OnIdle(); break;
-    case FighterState::Attack: opponent.Attack(); break;
-    case FighterState::Protection: opponent.OnProtection(); break;
-    case FighterState::Win: opponent.Win(); break;
-    case FighterState::StartBattle: opponent.OnStartBattle(); break;
-    case FighterState::Stunned: opponent.OnStunned(1.0f); break;
-    default: FAIL() << "no operation requests " << Enumerators::ToString(state);
+    case FighterState::Idle:
+        opponent.OnIdle();
+        break;
+    case FighterState::Attack:
+        opponent.Attack();
+        break;
+    case FighterState::Protection:
+        opponent.OnProtection();
+        break;
+    case FighterState::Win:
+        opponent.Win();
+        break;
+    case FighterState::StartBattle:
+        opponent.OnStartBattle();
+        break;
+    case FighterState::Stunned:
+        opponent.OnStunned(1.0f);
+        break;
+    default:
+        FAIL() << "no operation requests " << Enumerators::ToString(state);
     }
 }
 
 TEST_F(DuelTest, TheOpponentsGuardTable) {
     using S = FighterState;
-    const std::vector<S> from{S::Idle, S::Attack, S::Protection, S::Lose, S::Win, S::Damage, S::StartBattle, S::Stunned};
+    const std::vector<S> from{S::Idle, S::Attack, S::Protection,  S::Lose,
+                              S::Win,  S::Damage, S::StartBattle, S::Stunned};
     // Accepted requests, by the state the opponent is in.
-    const std::vector<GuardCase> table{
-        {S::Idle, S::Idle, true},         {S::Attack, S::Idle, true},       {S::Lose, S::Idle, false},
-        {S::Win, S::Idle, false},         {S::Stunned, S::Idle, true},      {S::Idle, S::Attack, true},
-        {S::Attack, S::Attack, true},     {S::Lose, S::Attack, false},      {S::Win, S::Attack, false},
-        {S::Idle, S::Protection, true},   {S::Attack, S::Protection, false}, {S::Damage, S::Protection, false},
-        {S::StartBattle, S::Protection, false}, {S::Lose, S::Win, true},    {S::Lose, S::StartBattle, true},
-        {S::Win, S::StartBattle, true},   {S::Idle, S::Stunned, true},      {S::Attack, S::Stunned, false},
-        {S::Protection, S::Stunned, false}, {S::Damage, S::Stunned, false}, {S::StartBattle, S::Stunned, true},
-        {S::Win, S::Stunned, true}};
+    const std::vector<GuardCase> table{{S::Idle, S::Idle, true},
+                                       {S::Attack, S::Idle, true},
+                                       {S::Lose, S::Idle, false},
+                                       {S::Win, S::Idle, false},
+                                       {S::Stunned, S::Idle, true},
+                                       {S::Idle, S::Attack, true},
+                                       {S::Attack, S::Attack, true},
+                                       {S::Lose, S::Attack, false},
+                                       {S::Win, S::Attack, false},
+                                       {S::Idle, S::Protection, true},
+                                       {S::Attack, S::Protection, false},
+                                       {S::Damage, S::Protection, false},
+                                       {S::StartBattle, S::Protection, false},
+                                       {S::Lose, S::Win, true},
+                                       {S::Lose, S::StartBattle, true},
+                                       {S::Win, S::StartBattle, true},
+                                       {S::Idle, S::Stunned, true},
+                                       {S::Attack, S::Stunned, false},
+                                       {S::Protection, S::Stunned, false},
+                                       {S::Damage, S::Stunned, false},
+                                       {S::StartBattle, S::Stunned, true},
+                                       {S::Win, S::Stunned, true}};
     NPCFighterPresenter& opponent = ShownOpponent();
     for (const GuardCase& c : table) {
         Enter(opponent, c.from);

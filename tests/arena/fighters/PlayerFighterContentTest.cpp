@@ -32,9 +32,10 @@ TEST_F(PlayerFighterContent, TheTemplateHasEveryTriggerAndPartOfTheDuel) {
     auto* animator = root.GetComponent<General::PlayerAnimatorView>();
     ASSERT_NE(animator, nullptr);
     ASSERT_NE(animator->GetAnimator(), nullptr);
-    for (FighterAnimations trigger : {FighterAnimations::Idle, FighterAnimations::Attack, FighterAnimations::Protection,
-                                      FighterAnimations::DodgeRight, FighterAnimations::DodgeLeft, FighterAnimations::Lose,
-                                      FighterAnimations::Win, FighterAnimations::BattleStart, FighterAnimations::Reset}) {
+    for (FighterAnimations trigger :
+         {FighterAnimations::Idle, FighterAnimations::Attack, FighterAnimations::Protection,
+          FighterAnimations::DodgeRight, FighterAnimations::DodgeLeft, FighterAnimations::Lose, FighterAnimations::Win,
+          FighterAnimations::BattleStart, FighterAnimations::Reset}) {
         const auto* parameter = animator->GetAnimator()->definition()->FindParameter(
             engine::Animator::StringToHash(Enumerators::NameOf(trigger)));
         ASSERT_NE(parameter, nullptr) << Enumerators::NameOf(trigger);

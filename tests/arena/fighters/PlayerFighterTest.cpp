@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/arena/battle/DuelFixture.h"
 #include "arena/ui/page/InGameArenaPagePresenterView.h"
 #include "core/app/MainApp.h"
 #include "core/pools/PoolParticle.h"
 #include "engine/ui/EventSystem.h"
+#include "tests/arena/battle/DuelFixture.h"
 
 namespace {
 
@@ -36,7 +36,9 @@ protected:
     static float HPBar() { return PageView().HPBar()->fillAmount(); }
     static float ProtectionBar() { return PageView().ProtectionBar()->fillAmount(); }
     static float ProtectionTime() { return Player().FightPlayerProtectionTime(); }
-    static bool ProtectionButtonTouchable() { return Page().GetTouchAction(ClickArenaState::Protection).IsClickTracking(); }
+    static bool ProtectionButtonTouchable() {
+        return Page().GetTouchAction(ClickArenaState::Protection).IsClickTracking();
+    }
     static bool ShieldArmShown() { return Fighter().GetView().Parts().handWithShield->activeSelf(); }
 
     // Back to Idle at once, with a fresh health and pool.
@@ -60,7 +62,8 @@ TEST_F(PlayerFighterTest, TheButtonsDriveProtectionDodgeAndAttackWithInputOffUnt
     Press(ClickArenaState::Protection);
     EXPECT_EQ(Fighter().CurrentState(), FighterState::Protection);
     EXPECT_FALSE(InputOn()) << "no button while protecting";
-    ASSERT_TRUE(RunUntil([] { return Fighter().CurrentState() == FighterState::Idle; }, Frames(ProtectionTime() + 0.1f)));
+    ASSERT_TRUE(
+        RunUntil([] { return Fighter().CurrentState() == FighterState::Idle; }, Frames(ProtectionTime() + 0.1f)));
     EXPECT_TRUE(InputOn());
     EXPECT_TRUE(ShieldArmShown()) << "a pool left keeps the shield";
 
@@ -200,7 +203,8 @@ TEST_F(PlayerFighterTest, ASpentPoolBreaksTheShieldUntilTheNextVisit) {
     EXPECT_FLOAT_EQ(Fighter().CurrentProtection(), 0);
     EXPECT_FLOAT_EQ(Fighter().CurrentHP(), 1000) << "a hit of exactly the pool takes no health";
     EXPECT_TRUE(ShieldArmShown()) << "the shield holds until the protection ends";
-    ASSERT_TRUE(RunUntil([] { return Fighter().CurrentState() == FighterState::Idle; }, Frames(ProtectionTime() + 0.1f)));
+    ASSERT_TRUE(
+        RunUntil([] { return Fighter().CurrentState() == FighterState::Idle; }, Frames(ProtectionTime() + 0.1f)));
     EXPECT_FALSE(ShieldArmShown());
     ASSERT_NE(Fighter().GetView().BrokenArm(), nullptr);
     EXPECT_TRUE(Fighter().GetView().BrokenArm()->activeInHierarchy());
@@ -277,8 +281,7 @@ TEST_F(PlayerFighterTest, AHitWithNoFreeEffectShowsNoneAndLogsOnce) {
     General::PoolParticle* pool = General::MainApp::Instance()->PoolParticle.Get();
     ASSERT_NE(pool, nullptr);
     for (auto type : {Enumerators::ParticleType::Red, Enumerators::ParticleType::Blue})
-        while (pool->GetPoolObj(type)) {
-        }
+        while (pool->GetPoolObj(type)) {}
     ClearLog();
     Fresh(1000, 0);
     Fighter().Damage(1, true);
@@ -294,7 +297,6 @@ TEST_F(PlayerFighterTest, AHitWithNoFreeEffectShowsNoneAndLogsOnce) {
     EXPECT_EQ(blue, 1);
     EXPECT_FLOAT_EQ(Fighter().CurrentHP(), 998);
 }
-
 
 // A hit blinks the body red and back to its own colour, 0.3 s each way, and shakes nothing
 // else out of place; a blocked blow does not blink.
@@ -317,7 +319,6 @@ TEST_F(PlayerFighterTest, AHitBlinksTheBodyAndABlockDoesNot) {
     EXPECT_NEAR(mesh.color().g, own.g, 1e-3f);
 }
 
-
 // Through the real page and popups: input is on once a duel is won or lost, and back on the
 // square.
 TEST_F(PlayerFighterTest, InputIsOnAfterARealWinAndARealLoss) {
@@ -333,8 +334,8 @@ TEST_F(PlayerFighterTest, InputIsOnAfterARealWinAndARealLoss) {
     EnterArenaAndConfirm();
     Fighter().SetHealthAndProtection(1000, 0);
     Opponent().SetHealth(1.0f);
-    ASSERT_TRUE(RunUntil([] { return InputOn() && !Page().GetTouchAction(ClickArenaState::Attack).OffClick; },
-                         Frames(5.0f)));
+    ASSERT_TRUE(
+        RunUntil([] { return InputOn() && !Page().GetTouchAction(ClickArenaState::Attack).OffClick; }, Frames(5.0f)));
     Press(ClickArenaState::Attack);
     ASSERT_TRUE(RunUntil([] { return Fighter().CurrentState() == FighterState::Win; },
                          Frames(Player().FightPlayerAttackSpeed() + 0.2f)));

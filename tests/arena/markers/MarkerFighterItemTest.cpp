@@ -103,8 +103,8 @@ TEST_F(MarkerFighterItemTest, APressedMarkerRisesAndFadesThenIsBackInItsPool) {
     EXPECT_FALSE(marker->IsPressed());
 
     RunFrames(1 + 24); // the first pass, then 0.4 s
-    EXPECT_NEAR(icon.transform().position().y - startY, MarkerFighterItem::PressedRise * std::sin(0.5f * 3.14159265f * 0.5f),
-                0.5f)
+    EXPECT_NEAR(icon.transform().position().y - startY,
+                MarkerFighterItem::PressedRise * std::sin(0.5f * 3.14159265f * 0.5f), 0.5f)
         << "ease-out-sine";
     EXPECT_NEAR(icon.alpha(), 1.0f + (MarkerFighterItem::FadedAlpha - 1.0f) * 0.75f, 0.02f) << "out-quad fade";
     EXPECT_TRUE(marker->gameObject().activeSelf());
@@ -167,7 +167,8 @@ TEST_F(MarkerFighterItemTest, AMarkerBackInItsPoolIsNotQueuedTwice) {
 TEST_F(MarkerFighterItemTest, ATemplateWithoutBothIconsIsNotAMarker) {
     engine::GameObject& object = engine::CreateUIObject(world(), "Bare", nullptr);
     engine::CreateUIObject(world(), "Attack", &object.transform()).AddComponent<engine::Image>();
-    EXPECT_THROW(MarkerFighterItem(Enumerators::NamePrefabAddressable::MarkerFighter, object), engine::NullReferenceException);
+    EXPECT_THROW(MarkerFighterItem(Enumerators::NamePrefabAddressable::MarkerFighter, object),
+                 engine::NullReferenceException);
 }
 
 } // namespace

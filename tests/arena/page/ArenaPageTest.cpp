@@ -16,8 +16,8 @@ using arenatest::ArenaPageTest;
 using Enumerators::ClickArenaState;
 using UIElements::Page::TouchAction;
 
-constexpr ClickArenaState AllActions[] = {ClickArenaState::Attack, ClickArenaState::Protection, ClickArenaState::DodgeRight,
-                                          ClickArenaState::DodgeLeft};
+constexpr ClickArenaState AllActions[] = {ClickArenaState::Attack, ClickArenaState::Protection,
+                                          ClickArenaState::DodgeRight, ClickArenaState::DodgeLeft};
 
 // A subscriber standing in for the player fighter: counts the presses it gets and whether
 // the button was already busy then (the page's starter ran first).
@@ -180,7 +180,8 @@ TEST_F(ArenaPageTest, APressWithoutATimerLogsTheErrorAndLeavesTheButtonFree) {
     Press(ClickArenaState::Attack);
     EXPECT_EQ(fighter.presses, 1) << "the press still reaches the fighter";
     EXPECT_FALSE(Button(ClickArenaState::Attack).OffClick);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"[InGameArenaPagePresenterView] [ActivationTimer]: there is no such timer"});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"[InGameArenaPagePresenterView] [ActivationTimer]: there is no such timer"});
     RunFrames(30);
     Press(ClickArenaState::Attack);
     EXPECT_EQ(fighter.presses, 2) << "usable again, without a cooldown";

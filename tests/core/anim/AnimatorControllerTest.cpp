@@ -123,8 +123,8 @@ TEST_F(AnimatorControllerTest, PlayerWrapperSetsItsParametersAndResetsTheBody) {
     auto& body = world().CreateGameObject("body", &object.transform());
     auto& animator = body.AddComponent<engine::Animator>();
     auto& wrapper = object.AddComponent<General::PlayerAnimatorView>(engine::Ref<engine::Animator>(animator),
-                                                                       AnimatorUserType::Player,
-                                                                       engine::Ref<General::PlayerSoundView>());
+                                                                     AnimatorUserType::Player,
+                                                                     engine::Ref<General::PlayerSoundView>());
 
     wrapper.SetInteractive(true);
     wrapper.SetMovementSpeed(0.75f);
@@ -144,8 +144,10 @@ TEST_F(AnimatorControllerTest, PlayerWrapperSetsItsParametersAndResetsTheBody) {
 TEST_F(AnimatorControllerTest, FighterModuleDrivesTheChosenAnimatorWithFallbackToTheFirst) {
     auto& first = MakeWrapper<General::FighterAnimator>("first", AnimatorUserType::Unknown, 3);
     auto& second = MakeWrapper<General::FighterAnimator>("second", AnimatorUserType::Unknown, 7);
-    auto& module = world().CreateGameObject("opponent").AddComponent<General::FighterAnimatorModule>(
-        std::vector<engine::Ref<General::FighterAnimator>>{first, second});
+    auto& module = world()
+                       .CreateGameObject("opponent")
+                       .AddComponent<General::FighterAnimatorModule>(
+                           std::vector<engine::Ref<General::FighterAnimator>>{first, second});
 
     EXPECT_EQ(module.CurrentAnimator(), nullptr);
     EXPECT_THROW(module.SetAnimation("Idle"), engine::NullReferenceException);

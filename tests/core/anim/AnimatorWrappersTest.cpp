@@ -11,10 +11,10 @@
 #include "core/anim/AnimationAction.h"
 #include "core/anim/AnimatorController.h"
 #include "core/anim/AnimatorCustom.h"
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/audio/SimpleSoundView.h"
 #include "core/audio/SoundCustom.h"
+#include "core/services/GameClient.h"
+#include "core/services/IGameplayManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Random.h"
@@ -87,8 +87,10 @@ TEST_F(AnimatorWrappersTest, WrappersRegisterWithTheGameplayManagersControllerEa
     auto& passant = MakeWrapper<General::PassantAnimator>("customer", AnimatorUserType::Unknown);
     auto& first = MakeWrapper<General::FighterAnimator>("body1", AnimatorUserType::Player, 1);
     auto& second = MakeWrapper<General::FighterAnimator>("body2", AnimatorUserType::Player, 2);
-    auto& module = world().CreateGameObject("opponent").AddComponent<General::FighterAnimatorModule>(
-        std::vector<engine::Ref<General::FighterAnimator>>{first, second});
+    auto& module = world()
+                       .CreateGameObject("opponent")
+                       .AddComponent<General::FighterAnimatorModule>(
+                           std::vector<engine::Ref<General::FighterAnimator>>{first, second});
 
     static_cast<Managers::Interfaces::INPCModule&>(passant).Init();
     static_cast<Managers::Interfaces::INPCModule&>(passant).Init();
@@ -117,16 +119,18 @@ protected:
         auto& view = world().CreateGameObject("gladiator");
         auto& soundObject = world().CreateGameObject("forging", &view.transform());
         _source = &soundObject.AddComponent<engine::AudioSource>("forge-hit");
-        auto& sound = soundObject.AddComponent<General::SoundCustom>(Enumerators::SoundType::Unknown, SoundName::Forging,
-                                                                     engine::Ref<engine::AudioSource>(*_source));
-        auto& sounds = view.AddComponent<General::PlayerSoundView>(std::vector<engine::Ref<General::SoundCustom>>{sound});
+        auto& sound =
+            soundObject.AddComponent<General::SoundCustom>(Enumerators::SoundType::Unknown, SoundName::Forging,
+                                                           engine::Ref<engine::AudioSource>(*_source));
+        auto& sounds =
+            view.AddComponent<General::PlayerSoundView>(std::vector<engine::Ref<General::SoundCustom>>{sound});
 
         _body = &world().CreateGameObject("body", &view.transform());
         _animator = &_body->AddComponent<engine::Animator>(Content::PlayerGladiatorAnimatorDefinition());
         if (withAction) _action = &_body->AddComponent<General::AnimationAction>();
         return view.AddComponent<General::PlayerAnimatorView>(engine::Ref<engine::Animator>(*_animator),
-                                                               AnimatorUserType::Player,
-                                                               engine::Ref<General::PlayerSoundView>(sounds));
+                                                              AnimatorUserType::Player,
+                                                              engine::Ref<General::PlayerSoundView>(sounds));
     }
     // Runs the looping work clip for whole loops (its event comes at 0.5 s of each second).
     void Work(int seconds) {
@@ -202,7 +206,7 @@ TEST_F(NpcFighterAnimatorTest, TheFigureAttacksAtRandomInPassesOfOneDrawnLength)
     auto& object = world().CreateGameObject("figure");
     auto& animator = object.AddComponent<engine::Animator>(Content::NpcFighterAnimatorDefinition());
     auto& figure = object.AddComponent<General::NpcFighterAnimator>(engine::Ref<engine::Animator>(animator),
-                                                                     AnimatorUserType::Unknown);
+                                                                    AnimatorUserType::Unknown);
     EXPECT_FALSE(figure.Animations().IsActive());
 
     Watch(animator, 60 * 20);
@@ -227,7 +231,7 @@ TEST_F(NpcFighterAnimatorTest, TheLoopEndsWithTheFigure) {
     auto& object = world().CreateGameObject("figure");
     auto& animator = object.AddComponent<engine::Animator>();
     auto& figure = object.AddComponent<General::NpcFighterAnimator>(engine::Ref<engine::Animator>(animator),
-                                                                     AnimatorUserType::Unknown);
+                                                                    AnimatorUserType::Unknown);
     RunFrames(2);
     const engine::tween::Sequence loop = figure.Animations();
     EXPECT_TRUE(loop.IsActive());

@@ -26,10 +26,10 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using General::MainApp;
 using mainapptest::FindInTree;
 using mainapptest::Journal;
+using ::testing::ElementsAre;
 
 // Counts its own frame callbacks, for comparison with the events.
 class FrameProbe : public engine::Component {
@@ -58,16 +58,15 @@ protected:
 
     // The game scene with the test services; the loading routine starts with the first frame.
     void Boot(float foldingScreenSpeed = 0.5f, std::string dataInitError = {}) {
-        Managers::GameClient::Install(std::make_unique<mainapptest::TestClient>(journal, foldingScreenSpeed, dataInitError));
+        Managers::GameClient::Install(
+            std::make_unique<mainapptest::TestClient>(journal, foldingScreenSpeed, dataInitError));
         engine().scenes().ActivateNow(Content::GameSceneIndex);
     }
     void BootAndLoad() {
         Boot();
         RunUntil([&] { return Loaded(); });
     }
-    bool Loaded() const {
-        return !journal.lines.empty() && journal.lines.back() == "switch to InGameSquare";
-    }
+    bool Loaded() const { return !journal.lines.empty() && journal.lines.back() == "switch to InGameSquare"; }
 
     static MainApp& App() { return *MainApp::Instance(); }
     static engine::GameObject& Part(std::string_view name) {

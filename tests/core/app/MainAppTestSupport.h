@@ -9,10 +9,10 @@
 
 #include "core/common/Enumerators.h"
 #include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/IGameplayManager.h"
 #include "core/services/IService.h"
 #include "data/assets/GameData.h"
-#include "core/services/GameDataManager.h"
 #include "engine/base/Errors.h"
 #include "engine/scene/GameObject.h"
 #include "engine/task/Tasks.h"

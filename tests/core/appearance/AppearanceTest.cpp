@@ -33,7 +33,8 @@ MATCHER_P(NearColor, expected, "") {
 class AppearanceTest : public testsupport::EngineTest {
 protected:
     // A selection over children with the given ids, all left visible as a scene would.
-    ModelSelection& MakeModels(const std::string& name, const std::vector<int>& ids, engine::Transform* parent = nullptr) {
+    ModelSelection& MakeModels(const std::string& name, const std::vector<int>& ids,
+                               engine::Transform* parent = nullptr) {
         auto& holder = world().CreateGameObject(name, parent);
         std::vector<Model> models;
         for (int id : ids)
@@ -56,8 +57,8 @@ protected:
             auto& body = world().CreateGameObject("body" + std::to_string(id), &root.transform());
             auto& renderer = body.AddComponent<engine::Renderer>(engine::PrimitiveType::Capsule, _skin);
             auto& stun = world().CreateGameObject("stun" + std::to_string(id), &body.transform());
-            avatars.emplace_back(id, engine::Ref<engine::GameObject>(body), engine::Ref<engine::Renderer>(renderer), kBlue,
-                                 engine::Ref<ModelSelection>(MakeModels("sword", {1, 2}, &body.transform())),
+            avatars.emplace_back(id, engine::Ref<engine::GameObject>(body), engine::Ref<engine::Renderer>(renderer),
+                                 kBlue, engine::Ref<ModelSelection>(MakeModels("sword", {1, 2}, &body.transform())),
                                  engine::Ref<ModelSelection>(MakeModels("shield", {1, 2}, &body.transform())),
                                  engine::Ref<ModelSelection>(MakeModels("helmet", {1, 2}, &body.transform())),
                                  engine::Ref<engine::Transform>(stun.transform()));
@@ -115,7 +116,13 @@ TEST_F(AppearanceTest, AvatarSelectionPicksTheBodyAndDressesOnlyTheCurrentOne) {
 
     // Without a body nothing is dressed.
     selection.SetSwordModel(2);
-    EXPECT_EQ(selection.Avatars()[0].Object()->transform().Find("sword")->gameObject().GetComponent<ModelSelection>()->Current(),
+    EXPECT_EQ(selection.Avatars()[0]
+                  .Object()
+                  ->transform()
+                  .Find("sword")
+                  ->gameObject()
+                  .GetComponent<ModelSelection>()
+                  ->Current(),
               nullptr);
 
     selection.SetCurrentAvatar(20);
@@ -125,7 +132,8 @@ TEST_F(AppearanceTest, AvatarSelectionPicksTheBodyAndDressesOnlyTheCurrentOne) {
     EXPECT_EQ(selection.Current(), &selection.Avatars()[0]);
     EXPECT_FALSE(selection.Avatars()[1].Object()->activeSelf());
     EXPECT_TRUE(selection.Avatars()[0].Object()->activeSelf());
-    EXPECT_EQ(selection.TransformParticleStun(), &selection.Avatars()[0].Object()->transform().Find("stun10")->gameObject().transform());
+    EXPECT_EQ(selection.TransformParticleStun(),
+              &selection.Avatars()[0].Object()->transform().Find("stun10")->gameObject().transform());
 
     selection.SetSwordModel(2);
     selection.SetShieldModel(1);

@@ -8,9 +8,9 @@
 
 #include "core/camera/SkyPlane.h"
 #include "engine/loop/Time.h"
-#include "tests/core/TweenClock.h"
 #include "engine/ui/Screen.h"
 #include "tests/core/PlayfieldFixture.h"
+#include "tests/core/TweenClock.h"
 
 namespace {
 
@@ -108,8 +108,8 @@ TEST_F(CameraControllerTest, ASwitchKeepsTheSmoothingVelocityForTheFirstStepAfte
     // The camera sits on its target, so only the carried velocity can move it.
     glm::vec3 velocity = carried;
     const glm::vec3 expected = engine::math::SmoothDamp(placed, Playfield().player + Camera()->OffSet(), velocity,
-                                                         Camera()->CameraMovementSpeed(), engine::math::Infinity,
-                                                         engine::Time::fixedDeltaTime());
+                                                        Camera()->CameraMovementSpeed(), engine::math::Infinity,
+                                                        engine::Time::fixedDeltaTime());
     ASSERT_TRUE(RunUntil([&] { return CameraTransform().position() != placed; }, 5));
     EXPECT_NEAR(engine::math::Distance(CameraTransform().position(), expected), 0.0f, 1e-4f);
     EXPECT_GT(engine::math::Distance(CameraTransform().position(), placed), 0.01f);
@@ -137,7 +137,7 @@ TEST_F(CameraControllerTest, ADemonstrationMovesAndTurnsAtEachTargetAndCallsBack
     };
     const std::vector<Check> timeline = {
         {0.5f - 3 * Frame, p0, false, e0, false}, {0.5f + Frame, p0, false, e0, true},
-        {1.0f - 0.15f, p0, false, e0, true},  {1.0f + Frame, p0, true, e0, true},
+        {1.0f - 0.15f, p0, false, e0, true},      {1.0f + Frame, p0, true, e0, true},
         {3.0f - Frame, p0, true, e0, true},       {3.5f - 3 * Frame, p1, false, e1, false},
         {3.5f + Frame, p1, false, e1, true},      {4.0f - 0.15f, p1, false, e1, true},
         {4.0f + Frame, p1, true, e1, true},       {6.0f - 2 * Frame, p1, true, e1, true},

@@ -39,10 +39,10 @@ void ExpectRoundTripAll() {
 
 TEST(Enumerators, EveryMemberOfEveryEnumerationRoundTripsThroughItsName) {
     ExpectRoundTripAll<NamePrefabAddressable, AppState, ReceptacleObjectType, InteractiveObjectType,
-                       InteractiveObjectName, StorekeeperType, WorkbenchShield, AnimatorUserType, SoundType,
-                       SoundName, PlayerAnimations, NPCAnimations, FighterAnimations, UpdateType, FighterState,
-                       ClickArenaState, PlayerStates, NPCStates, NPCArchetype, PlaceInterestType, EmotionsType,
-                       ParticleType, LockLocation, TutorialStep>();
+                       InteractiveObjectName, StorekeeperType, WorkbenchShield, AnimatorUserType, SoundType, SoundName,
+                       PlayerAnimations, NPCAnimations, FighterAnimations, UpdateType, FighterState, ClickArenaState,
+                       PlayerStates, NPCStates, NPCArchetype, PlaceInterestType, EmotionsType, ParticleType,
+                       LockLocation, TutorialStep>();
 }
 
 TEST(Enumerators, UnderlyingTypesHaveTheDeclaredWidths) {
@@ -102,9 +102,9 @@ TEST(Enumerators, ValuesFollowDeclaredOrderNotNumericOrder) {
     EXPECT_EQ(keys.back(), NamePrefabAddressable::InGameSquarePage);
 
     const auto goods = Values<ReceptacleObjectType>();
-    EXPECT_EQ(goods, (std::array{ReceptacleObjectType::Unknown, ReceptacleObjectType::Material,
-                                 ReceptacleObjectType::Coin, ReceptacleObjectType::Sword,
-                                 ReceptacleObjectType::Shield}));
+    EXPECT_EQ(goods,
+              (std::array{ReceptacleObjectType::Unknown, ReceptacleObjectType::Material, ReceptacleObjectType::Coin,
+                          ReceptacleObjectType::Sword, ReceptacleObjectType::Shield}));
     EXPECT_EQ(Count<SoundType>(), 1u);
     EXPECT_EQ(Count<SoundName>(), 15u);
 }
@@ -126,7 +126,7 @@ TEST(Enumerators, ParseAcceptsOnlyTheExactDeclaredName) {
 TEST(Enumerators, NumbersOutsideTheMembersAreUndefinedAndPrintAsNumbers) {
     const auto missingKey = static_cast<NamePrefabAddressable>(-3 - 100);
     const auto betweenKeys = static_cast<NamePrefabAddressable>(2);
-    const auto missingGoods = static_cast<ReceptacleObjectType>(-3);  // a key, but no goods type
+    const auto missingGoods = static_cast<ReceptacleObjectType>(-3); // a key, but no goods type
     const auto largeName = static_cast<InteractiveObjectName>(65535);
     const auto pastLastStep = static_cast<TutorialStep>(9);
     const auto negativeStep = static_cast<TutorialStep>(-1);
@@ -162,4 +162,4 @@ TEST(Enumerators, GoodsTypesShareNumbersWithTheirResourceKeys) {
     EXPECT_EQ(ToReceptacleObjectType(NamePrefabAddressable::ArenaPopup), std::nullopt);
 }
 
-}  // namespace
+} // namespace

@@ -8,9 +8,9 @@
 
 namespace {
 
-using Enumerators::AppState;
 using engine::Touch;
 using engine::TouchPhase;
+using Enumerators::AppState;
 
 class JoystickControllerTest : public playfield::PlayfieldTest {
 protected:
@@ -203,8 +203,8 @@ TEST_F(JoystickControllerTest, TheSquarePageAndTheStickLetTouchesThrough) {
         Lift(point);
         return result;
     };
-    for (glm::vec2 point : {glm::vec2{540, 960}, glm::vec2{190, 1820}, glm::vec2{890, 1820}, glm::vec2{100, 1210},
-                            glm::vec2{540, 200}}) {
+    for (glm::vec2 point :
+         {glm::vec2{540, 960}, glm::vec2{190, 1820}, glm::vec2{890, 1820}, glm::vec2{100, 1210}, glm::vec2{540, 200}}) {
         SCOPED_TRACE(point.x);
         SCOPED_TRACE(point.y);
         EXPECT_FALSE(over(point));

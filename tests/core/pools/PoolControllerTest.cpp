@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/pools/PoolController.h"
+#include "core/pools/PoolFixture.h"
 #include "core/pools/PoolItem.h"
 #include "engine/base/Errors.h"
 #include "engine/tween/Tween.h"
-#include "core/pools/PoolFixture.h"
 
 namespace {
 
@@ -66,7 +66,10 @@ TEST_P(PoolReadinessTest, IsReadyOnlyWhenEveryQueueHoldsItsCount) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, PoolReadinessTest,
     ::testing::Values(
-        ReadinessCase{"EveryRowFull", {Row(NamePrefabAddressable::Material, 2, "A"), Row(NamePrefabAddressable::Coin, 1, "B")}, true, {}},
+        ReadinessCase{"EveryRowFull",
+                      {Row(NamePrefabAddressable::Material, 2, "A"), Row(NamePrefabAddressable::Coin, 1, "B")},
+                      true,
+                      {}},
         ReadinessCase{"NoRows", {}, true, {}},
         ReadinessCase{"CountZero", {Row(NamePrefabAddressable::Coin, 0, "B")}, true, {}},
         ReadinessCase{"OneKeyInTwoRows",
@@ -121,8 +124,8 @@ struct TopUpCase {
     int minimalAmount;
     int createAdditional;
     int takes;
-    std::vector<int> takesStartingTopUps;   // 1-based
-    std::vector<int> takesGivingNothing;     // 1-based
+    std::vector<int> takesStartingTopUps; // 1-based
+    std::vector<int> takesGivingNothing;  // 1-based
 };
 
 class PoolTopUpTest : public PoolTest, public ::testing::WithParamInterface<TopUpCase> {};
@@ -240,7 +243,8 @@ TEST_F(PoolControllerTest, ActivationStopsTheTweensOfTheTransform) {
 }
 
 TEST_F(PoolControllerTest, ResetAllReleasesTheFreeObjectsAndForgetsThePools) {
-    FillPools({Row(NamePrefabAddressable::Coin, 3, "Coins", "", -1), Row(NamePrefabAddressable::Material, 1, "Materials")});
+    FillPools(
+        {Row(NamePrefabAddressable::Coin, 3, "Coins", "", -1), Row(NamePrefabAddressable::Material, 1, "Materials")});
     std::shared_ptr<PoolItem> kept = pool().GetPoolObj<PoolItem>(NamePrefabAddressable::Coin);
     std::shared_ptr<PoolItem> free = pool().GetPoolObj<PoolItem>(NamePrefabAddressable::Coin);
     free->ReturnToPool();

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "content/PoolTemplates.h"
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/pools/PoolController.h"
 #include "core/resources/ResourceLoader.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
 #include "data/assets/PoolData.h"
 #include "engine/resources/ResourceCatalogue.h"
 #include "engine/scene/GameObject.h"
@@ -96,9 +96,10 @@ protected:
     void SetUp() override {
         engine::ResourceCatalogue& catalogue = engine::ResourceCatalogue::Current();
         Content::RegisterPoolTemplates(catalogue);
-        catalogue.RegisterPrefab("MarkerFighter", [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
-            return w.CreateGameObject("Marker", parent);
-        });
+        catalogue.RegisterPrefab("MarkerFighter",
+                                 [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
+                                     return w.CreateGameObject("Marker", parent);
+                                 });
         catalogue.RegisterPrefab("CFXRHitARed", [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
             engine::GameObject& effect = w.CreateGameObject("HitRed", parent);
             effect.AddComponent<engine::ParticleSystem>(1.0f, false);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/pools/PoolFixture.h"
 #include "core/pools/PoolItem.h"
 #include "core/pools/PoolItemRegistry.h"
-#include "core/pools/PoolFixture.h"
 #include "engine/base/TypeName.h"
 
 namespace {
@@ -32,14 +32,14 @@ TEST(PoolItemRegistryTest, ListsTheGamesPooledClassesByTheirFullNames) {
 TEST(PoolItemRegistryTest, FindsAClassByItsNameWhateverTheCase) {
     struct Case {
         const char* name;
-        const char* found;  // nullptr: none
+        const char* found; // nullptr: none
     };
-    for (const Case& c : {Case{"General.QuickMessageItem", "General.QuickMessageItem"},
-                          Case{"general.quickmessageitem", "General.QuickMessageItem"},
-                          Case{"GENERAL.PARTICLESITEM", "General.ParticlesItem"},
-                          Case{"General.PoolItem", "General.PoolItem"}, Case{"QuickMessageItem", nullptr},
-                          Case{"General::QuickMessageItem", nullptr}, Case{"General.QuickMessageItem ", nullptr},
-                          Case{"", nullptr}, Case{"engine.Text", nullptr}}) {
+    for (const Case& c :
+         {Case{"General.QuickMessageItem", "General.QuickMessageItem"},
+          Case{"general.quickmessageitem", "General.QuickMessageItem"},
+          Case{"GENERAL.PARTICLESITEM", "General.ParticlesItem"}, Case{"General.PoolItem", "General.PoolItem"},
+          Case{"QuickMessageItem", nullptr}, Case{"General::QuickMessageItem", nullptr},
+          Case{"General.QuickMessageItem ", nullptr}, Case{"", nullptr}, Case{"engine.Text", nullptr}}) {
         SCOPED_TRACE(c.name);
         const PoolItemRegistry::PooledClass* pooled = PoolItemRegistry::Find(c.name);
         if (c.found == nullptr) {

@@ -59,8 +59,7 @@ public:
 };
 class PagePresenter : public General::SimpleUIPresenter<PagePresenter, PageView> {
 public:
-    explicit PagePresenter(PageView& view)
-        : SimpleUIPresenter(view), rectSeenByConstructor(view.rectTransform()) {}
+    explicit PagePresenter(PageView& view) : SimpleUIPresenter(view), rectSeenByConstructor(view.rectTransform()) {}
     engine::RectTransform* rectSeenByConstructor;
 };
 
@@ -74,11 +73,12 @@ class ResourceLoaderTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         auto& catalogue = engine::ResourceCatalogue::Current();
-        catalogue.RegisterPrefab("InGameSquarePage", [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
-            auto& go = w.CreateGameObject("SquarePage", parent);
-            go.AddComponent<TestView>();
-            return go;
-        });
+        catalogue.RegisterPrefab("InGameSquarePage",
+                                 [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
+                                     auto& go = w.CreateGameObject("SquarePage", parent);
+                                     go.AddComponent<TestView>();
+                                     return go;
+                                 });
         catalogue.RegisterPrefab("ArgView", [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
             auto& go = w.CreateGameObject("ArgView", parent);
             go.AddComponent<ArgView>();
@@ -169,7 +169,8 @@ TEST_F(ResourceLoaderTest, APageViewKeepsItsRectTransformBeforeThePagePresenterC
     auto presenter = Await(ResourceLoader::Instantiate<PagePresenter, PageView>({}, ""));
     ASSERT_NE(presenter, nullptr);
     ASSERT_NE(presenter->rectSeenByConstructor, nullptr);
-    EXPECT_EQ(presenter->rectSeenByConstructor, world().FindObjectOfType<PageView>()->GetComponent<engine::RectTransform>());
+    EXPECT_EQ(presenter->rectSeenByConstructor,
+              world().FindObjectOfType<PageView>()->GetComponent<engine::RectTransform>());
 }
 
 TEST_F(ResourceLoaderTest, ExtraArgumentsReachThePresenterAndMismatchesAreConstructionErrors) {

@@ -39,15 +39,18 @@ struct Damage {
 std::vector<Damage> DamagesOf(const std::string& intact) {
     std::vector<Damage> damages;
     for (std::size_t length = 0; length < intact.size(); ++length)
-        damages.push_back({"cut to " + std::to_string(length) + " bytes", intact.substr(0, length), "Invalid JSON text at byte "});
+        damages.push_back(
+            {"cut to " + std::to_string(length) + " bytes", intact.substr(0, length), "Invalid JSON text at byte "});
     const std::string deep(150000, '[');
-    damages.push_back({"deep nesting before another key", R"({"x":)" + deep + std::string(deep.size(), ']') + "," + intact.substr(1),
+    damages.push_back({"deep nesting before another key",
+                       R"({"x":)" + deep + std::string(deep.size(), ']') + "," + intact.substr(1),
                        "arrays and objects are nested too deeply"});
     std::string members = "{";
     for (int i = 0; i <= 1024; ++i) members += "\"k" + std::to_string(i) + "\":0,";
     damages.push_back({"too many members", members + intact.substr(1), "an object has too many members"});
     damages.push_back({"a valid head and a NUL", intact + "\0"s + intact, "a NUL character is not allowed"});
-    damages.push_back({"larger than the limit", intact + std::string(engine::File::MaxSaveFileBytes, ' '), "larger than 1048576 bytes"});
+    damages.push_back({"larger than the limit", intact + std::string(engine::File::MaxSaveFileBytes, ' '),
+                       "larger than 1048576 bytes"});
     damages.push_back({"bad UTF-8", "{\"\xc3\x28\":0," + intact.substr(1), "ill-formed UTF-8"});
     damages.push_back({"an array", "[" + intact + "]", "expected an object"});
     damages.push_back({"garbage", "\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR"s, "Invalid JSON text at byte 1"});
@@ -196,8 +199,8 @@ TEST_F(DamagedSavesTest, ADamagedPreferencesFileCostsNoProgress) {
         SCOPED_TRACE(damage.label);
         PrepareDirectory(PreferencesName, damage.bytes);
         EXPECT_EQ(Restart(), markUnknown) << "one line, though four files are read";
-        EXPECT_THAT(Errors(), Contains(StartsWith("[IntPreferences] - The preferences file \"" + PathOf(PreferencesName) +
-                                                  "\" is damaged and is ignored: ")));
+        EXPECT_THAT(Errors(), Contains(StartsWith("[IntPreferences] - The preferences file \"" +
+                                                  PathOf(PreferencesName) + "\" is damaged and is ignored: ")));
         for (const std::string& name : SaveNames) EXPECT_EQ(RecordJson(name), intact[name]) << name;
 
         EXPECT_EQ(Save(), "");
@@ -261,10 +264,11 @@ TEST_F(DamagedSavesTest, ADamagedFileThatCannotBeKeptAsideIsNeverOverwritten) {
         std::filesystem::create_directory(FileOf(name + ".corrupt" + (i == 0 ? "" : "." + std::to_string(i))));
     const std::string console = Restart();
     EXPECT_THAT(console, StartsWith(LoadJsonPrefix));
-    EXPECT_THAT(Errors(), Contains(AllOf(StartsWith(std::string(LoadJsonPrefix) + "The save file " + PathOf(name) +
-                                                    " cannot be read and could not be kept aside (Could not keep file"),
-                                         HasSubstr("); it is left as it is, the record takes its new-game values and is not "
-                                                   "saved over it"))));
+    EXPECT_THAT(Errors(),
+                Contains(AllOf(StartsWith(std::string(LoadJsonPrefix) + "The save file " + PathOf(name) +
+                                          " cannot be read and could not be kept aside (Could not keep file"),
+                               HasSubstr("); it is left as it is, the record takes its new-game values and is not "
+                                         "saved over it"))));
     EXPECT_EQ(RecordJson(name), newGame[name]);
 
     player.record->PlayerCurrentCoin = 31;
@@ -279,8 +283,8 @@ TEST_F(DamagedSavesTest, ADamagedFileThatCannotBeKeptAsideIsNeverOverwritten) {
     std::filesystem::remove(FileOf(name + ".corrupt.42"));
     ClearLog();
     EXPECT_EQ(Save(), "");
-    EXPECT_THAT(Warnings(), Contains("[GameDataManager] - SaveJson: The damaged save file " + PathOf(name) + " is kept as " +
-                                     PathOf(name) + ".corrupt.42"));
+    EXPECT_THAT(Warnings(), Contains("[GameDataManager] - SaveJson: The damaged save file " + PathOf(name) +
+                                     " is kept as " + PathOf(name) + ".corrupt.42"));
     EXPECT_EQ(ReadFile(name + ".corrupt.42"), "{\"PlayerCurrentCoin\":99");
     EXPECT_THAT(ReadFile(name), HasSubstr(R"("PlayerCurrentCoin":31,)"));
 }

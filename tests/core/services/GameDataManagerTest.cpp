@@ -10,21 +10,21 @@
 #include <vector>
 
 #include "core/common/Enumerators.h"
+#include "core/services/GameDataManager.h"
 #include "data/assets/BattleData.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ColorNPC.h"
 #include "data/assets/ConfigurationAssetKeys.h"
 #include "data/assets/EquipmentCharacteristicsData.h"
 #include "data/assets/GameData.h"
-#include "core/services/GameDataManager.h"
 #include "data/assets/GymBalanceData.h"
+#include "data/assets/PoolData.h"
+#include "data/assets/ProductCharacteristicsData.h"
+#include "data/assets/UIData.h"
 #include "data/records/LevelData.h"
 #include "data/records/NPCData.h"
 #include "data/records/PlayerData.h"
-#include "data/assets/PoolData.h"
-#include "data/assets/ProductCharacteristicsData.h"
 #include "data/records/TutorialData.h"
-#include "data/assets/UIData.h"
 #include "engine/base/Errors.h"
 #include "engine/loop/Application.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -34,11 +34,11 @@
 #include "support/EngineFixture.h"
 #include "tests/core/services/SaveFilesFixture.h"
 
+using datatests::ContentAssets;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-using datatests::ContentAssets;
 
 // Record types that break the rules, for the registration errors. They live in a named
 // namespace so that messages show a stable full name.
@@ -277,9 +277,9 @@ TEST_F(GameDataManagerTest, ADamagedFileIsKeptAsideAndTheGameStartsWithANewRecor
     EXPECT_THAT(console, StartsWith("[GameDataManager] - LoadJson: "));
     EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1);
     const std::string path = (dataDir() / "PlayerDataJson").string();
-    EXPECT_THAT(Errors(), ElementsAre("[GameDataManager] - LoadJson: The save file " + path +
-                                      " cannot be read; it is kept as " + path +
-                                      ".corrupt and the record takes its new-game values"));
+    EXPECT_THAT(Errors(),
+                ElementsAre("[GameDataManager] - LoadJson: The save file " + path + " cannot be read; it is kept as " +
+                            path + ".corrupt and the record takes its new-game values"));
     EXPECT_EQ(ReadFile("PlayerDataJson.corrupt"), damaged);
     EXPECT_FALSE(std::filesystem::exists(FileOf("PlayerDataJson")));
     EXPECT_EQ(player.record->PlayerCurrentCoin, 30);
@@ -332,11 +332,11 @@ TEST_P(OutOfRangeValues, AreLoggedAndTheFileIsKeptAsideForANewRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, OutOfRangeValues,
-    ::testing::Values(OutOfRangeCase{"NPCDataJson", R"({"IdNPC":-1,"Name":"Nobody"})", "IdNPC is -1"},
-                      OutOfRangeCase{"TutorialDataJson", R"({"Steps":[{"name":0,"completed":true},{"name":9,"completed":false}]})",
-                                     "Steps[1].name is 9"},
-                      OutOfRangeCase{"TutorialDataJson", R"({"Steps":[{"name":-2,"completed":true}]})",
-                                     "Steps[0].name is -2"}),
+    ::testing::Values(
+        OutOfRangeCase{"NPCDataJson", R"({"IdNPC":-1,"Name":"Nobody"})", "IdNPC is -1"},
+        OutOfRangeCase{"TutorialDataJson", R"({"Steps":[{"name":0,"completed":true},{"name":9,"completed":false}]})",
+                       "Steps[1].name is 9"},
+        OutOfRangeCase{"TutorialDataJson", R"({"Steps":[{"name":-2,"completed":true}]})", "Steps[0].name is -2"}),
     [](const ::testing::TestParamInfo<OutOfRangeCase>& param) {
         return std::string(param.param.file) + std::to_string(param.index);
     });
@@ -350,7 +350,7 @@ TEST_F(GameDataManagerTest, ANumberOutsideItsFieldsWidthIsADamagedFile) {
     RegisterAll();
     EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("IdModelSword"));
     EXPECT_TRUE(std::filesystem::exists(FileOf("PlayerDataJson.corrupt")));
-    EXPECT_EQ(player.record->IdModelSword, 0);  // the new game's starting sword
+    EXPECT_EQ(player.record->IdModelSword, 0); // the new game's starting sword
 }
 
 // ---- registration ----

@@ -7,12 +7,12 @@
 
 #include "content/Content.h"
 #include "content/GameScene.h"
-#include "core/services/GameClient.h"
-#include "core/services/GameplayManager.h"
 #include "core/app/MainApp.h"
+#include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
+#include "core/services/GameplayManager.h"
 #include "core/services/UIManager.h"
 #include "data/assets/GameData.h"
-#include "core/services/GameDataManager.h"
 #include "engine/base/Math.h"
 #include "engine/loop/Engine.h"
 #include "engine/resources/ResourceCatalogue.h"
@@ -23,10 +23,10 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using Enumerators::AppState;
 using Managers::Interfaces::IController;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 std::vector<std::string>* g_steps = nullptr;
 void Step(const std::string& what) {
@@ -150,9 +150,11 @@ class Client final : public Managers::GameClient {
 public:
     explicit Client(std::vector<Managers::ControllerFactory> controllers) : GameClient(WithoutServices{}) {
         AddService<Managers::Interfaces::IGameDataManager>(std::make_shared<GameDataOnly>());
-        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(
-            TestUITable(), [] { return General::MainApp::Instance()->Canvas().Get(); }));
-        AddService<Managers::Interfaces::IGameplayManager>(std::make_shared<Managers::GameplayManager>(std::move(controllers)));
+        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(TestUITable(), [] {
+            return General::MainApp::Instance()->Canvas().Get();
+        }));
+        AddService<Managers::Interfaces::IGameplayManager>(
+            std::make_shared<Managers::GameplayManager>(std::move(controllers)));
     }
 };
 
@@ -165,8 +167,12 @@ protected:
         auto& catalogue = engine::ResourceCatalogue::Current();
         catalogue.SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
         Content::RegisterAll(engine());
-        catalogue.RegisterPrefab("GmArenaPage", testsupport::UIComponentPrefab<PageView<Managers::Interfaces::IArenaPage, 0>>("arena page"));
-        catalogue.RegisterPrefab("GmSquarePage", testsupport::UIComponentPrefab<PageView<Managers::Interfaces::ISquarePage, 1>>("square page"));
+        catalogue.RegisterPrefab("GmArenaPage",
+                                 testsupport::UIComponentPrefab<PageView<Managers::Interfaces::IArenaPage, 0>>(
+                                     "arena page"));
+        catalogue.RegisterPrefab("GmSquarePage",
+                                 testsupport::UIComponentPrefab<PageView<Managers::Interfaces::ISquarePage, 1>>(
+                                     "square page"));
         catalogue.RegisterPrefab("GmCurtain", testsupport::UIComponentPrefab<Curtain>("curtain"));
     }
     void TearDown() override {
@@ -187,14 +193,13 @@ protected:
         RunUntil([&] { return Contains("fighter off"); });
         steps.clear();
     }
-    bool Contains(const std::string& step) const {
-        return std::find(steps.begin(), steps.end(), step) != steps.end();
-    }
+    bool Contains(const std::string& step) const { return std::find(steps.begin(), steps.end(), step) != steps.end(); }
     static Managers::Interfaces::IGameplayManager& Gameplay() {
         return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
     }
     static engine::GameObject& FoldingScreen() {
-        std::function<engine::GameObject*(engine::GameObject&)> find = [&](engine::GameObject& root) -> engine::GameObject* {
+        std::function<engine::GameObject*(engine::GameObject&)> find =
+            [&](engine::GameObject& root) -> engine::GameObject* {
             if (root.name() == "FoldingScreen") return &root;
             for (auto* child : root.transform().children())
                 if (auto* found = find(child->gameObject())) return found;
@@ -211,12 +216,12 @@ protected:
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 };
 
-const std::vector<std::string> kSquareCompletion = {
-    "hide popups",      "show square page", "end battle",   "level InGameSquare", "player InGameSquare",
-    "camera track follow", "fov 60",        "passant on",   "fighter off"};
-const std::vector<std::string> kArenaCompletion = {
-    "hide popups",      "show arena page",  "start battle", "level InGameArena", "player InGameArena",
-    "camera track anchor", "fov 40",        "passant off",  "fighter on"};
+const std::vector<std::string> kSquareCompletion =
+    {"hide popups",         "show square page", "end battle", "level InGameSquare", "player InGameSquare",
+     "camera track follow", "fov 60",           "passant on", "fighter off"};
+const std::vector<std::string> kArenaCompletion =
+    {"hide popups",         "show arena page", "start battle", "level InGameArena", "player InGameArena",
+     "camera track anchor", "fov 40",          "passant off",  "fighter on"};
 
 TEST_F(GameplayManagerTest, StartUpChecksTheTutorialThenTheFirstSwitchRunsWithoutFadeOrCurtain) {
     Boot();
@@ -238,11 +243,12 @@ TEST_F(GameplayManagerTest, ReadinessIsPolledOncePerFrameInListOrderBeforeTheTut
           [] { return std::make_unique<RolesController>(); }});
     RunUntil([&] { return Contains("check tutorial"); });
     const auto check = std::find(steps.begin(), steps.end(), "check tutorial");
-    EXPECT_THAT(std::vector<std::string>(steps.begin(), check + 1), ElementsAre("hide popups",                         // the UI manager's start-up
-                                   "init a", "init b", "init roles",      // every Init before any poll
-                                   "poll a", "poll b",                    // b not ready: the walk stops there
-                                   "poll a", "poll b",                    // next frame
-                                   "poll a", "poll b", "check tutorial")); // all ready
+    EXPECT_THAT(std::vector<std::string>(steps.begin(), check + 1),
+                ElementsAre("hide popups",                          // the UI manager's start-up
+                            "init a", "init b", "init roles",       // every Init before any poll
+                            "poll a", "poll b",                     // b not ready: the walk stops there
+                            "poll a", "poll b",                     // next frame
+                            "poll a", "poll b", "check tutorial")); // all ready
 }
 
 TEST_F(GameplayManagerTest, TheStateIsRecordedAtOnceAndTheArenaCompletionRunsWhenTheFoldingSequenceEnds) {
@@ -331,7 +337,8 @@ TEST_F(GameplayManagerTest, AfterAnUnknownRequestTheNextSquareRequestRunsWithout
 }
 
 TEST_F(GameplayManagerTest, RefreshResetsEveryControllerThenTheUIAndLeavesTheGameRunning) {
-    Boot({[] { return std::make_unique<WaitingController>("a", 0); }, [] { return std::make_unique<RolesController>(); }});
+    Boot({[] { return std::make_unique<WaitingController>("a", 0); },
+          [] { return std::make_unique<RolesController>(); }});
     RunUntil([&] { return Contains("fighter off"); });
     steps.clear();
     Gameplay().RefreshGameplay();
@@ -345,8 +352,8 @@ TEST_F(GameplayManagerTest, RefreshResetsEveryControllerThenTheUIAndLeavesTheGam
 }
 
 TEST_F(GameplayManagerTest, GetControllerFindsTheFirstOfATypeAndAMissingRoleIsAnError) {
-    Boot({[] { return std::make_unique<WaitingController>("a", 0); }, [] { return std::make_unique<RolesController>(); },
-          [] { return std::make_unique<RolesController>(); }});
+    Boot({[] { return std::make_unique<WaitingController>("a", 0); },
+          [] { return std::make_unique<RolesController>(); }, [] { return std::make_unique<RolesController>(); }});
     RunUntil([&] { return Contains("fighter off"); });
     auto controllers = Gameplay().Controllers();
     ASSERT_EQ(controllers.size(), 3u);

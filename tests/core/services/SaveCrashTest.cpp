@@ -13,18 +13,18 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/services/GameDataManager.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ConfigurationAssetKeys.h"
-#include "core/services/GameDataManager.h"
 #include "data/records/LevelData.h"
 #include "data/records/NPCData.h"
 #include "data/records/PlayerData.h"
@@ -57,7 +57,8 @@ struct Game {
         Data::RegisterConfigurationAssets(catalogue);
         catalogue.SetCompletionFrames(0);
         engine::task::Task<> init = manager.Init();
-        if (!engine.RunUntil([&] { return init.IsCompleted(); }, 100)) throw std::runtime_error("the manager did not start");
+        if (!engine.RunUntil([&] { return init.IsCompleted(); }, 100))
+            throw std::runtime_error("the manager did not start");
         init.GetResult();
         tutorial.record = manager.Registration<Data::TutorialData>(tutorial);
         level.record = manager.Registration<Data::LevelData>(level);
@@ -71,7 +72,8 @@ struct Game {
         npc.record->IdNPC = static_cast<int>(code);
         level.record->Benches[0].idProduct = static_cast<std::uint16_t>(code);
         level.record->ReceptacleData = {{"crash", {static_cast<int>(code)}}};
-        for (std::size_t k = 0; k < tutorial.record->Steps.size(); ++k) tutorial.record->Steps[k].completed = (code >> k) & 1;
+        for (std::size_t k = 0; k < tutorial.record->Steps.size(); ++k)
+            tutorial.record->Steps[k].completed = (code >> k) & 1;
     }
 
     // The code each record carries (the tutorial's only modulo 512), in the order player,
@@ -93,7 +95,9 @@ struct Game {
     Client<Data::NPCData> npc;
 };
 
-bool SameCode(std::size_t record, std::int64_t a, std::int64_t b) { return record == 3 ? (a & 511) == (b & 511) : a == b; }
+bool SameCode(std::size_t record, std::int64_t a, std::int64_t b) {
+    return record == 3 ? (a & 511) == (b & 511) : a == b;
+}
 
 // What the child reports: a save it starts ('S') or has finished ('D').
 struct Report {
@@ -121,7 +125,8 @@ struct Report {
 
 std::vector<std::string> Entries(const std::filesystem::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -162,7 +167,8 @@ TEST(SaveCrash, AKilledSaveLosesAtMostTheSaveInProgress) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself, status " << status;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended by itself, status " << status;
 
         std::optional<std::int64_t> started;
         std::optional<std::int64_t> done;

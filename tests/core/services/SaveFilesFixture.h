@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/services/GameDataManager.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ConfigurationAssetKeys.h"
-#include "core/services/GameDataManager.h"
 #include "data/records/LevelData.h"
 #include "data/records/NPCData.h"
 #include "data/records/PlayerData.h"

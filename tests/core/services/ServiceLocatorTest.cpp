@@ -8,13 +8,13 @@
 
 #include "content/Content.h"
 #include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/IUIManager.h"
 #include "core/services/ServiceLocatorBase.h"
 #include "core/services/UIManager.h"
 #include "data/assets/GameData.h"
-#include "core/services/GameDataManager.h"
-#include "engine/resources/ResourceCatalogue.h"
 #include "engine/base/Errors.h"
+#include "engine/resources/ResourceCatalogue.h"
 #include "engine/task/Tasks.h"
 #include "support/EngineFixture.h"
 
@@ -43,7 +43,8 @@ class StepService : public Managers::Interfaces::IService, public IFirst, public
 public:
     enum class Failure { None, Thrown, Carried, InDispose };
 
-    StepService(std::string name, std::vector<std::string>& journal, int initMilliseconds = 0, Failure failure = Failure::None)
+    StepService(std::string name, std::vector<std::string>& journal, int initMilliseconds = 0,
+                Failure failure = Failure::None)
         : _name(std::move(name)), _journal(journal), _initMilliseconds(initMilliseconds), _failure(failure) {}
 
     Task<> Init() override {
@@ -102,8 +103,7 @@ TEST_F(ServiceLocator, ErrorTextsNameTheFullTypes) {
         {"asking for an interface nobody registered",
          [](TestLocator& l) { (void)l.GetService<Managers::Interfaces::IUIManager>(); },
          "Service Managers.Interfaces.IUIManager is not registered!"},
-        {"registering no service",
-         [](TestLocator& l) { l.AddService<Managers::Interfaces::IUIManager>(nullptr); },
+        {"registering no service", [](TestLocator& l) { l.AddService<Managers::Interfaces::IUIManager>(nullptr); },
          "Service  have not implemented interface: Managers.Interfaces.IUIManager"},
         {"registering a service under an interface it lacks",
          [](TestLocator& l) { l.AddService<Managers::Interfaces::IUIManager>(std::make_shared<PlainService>()); },
@@ -154,7 +154,8 @@ TEST_F(ServiceLocator, InitServicesStartsEachInitOnlyWhenThePreviousOneHasComple
     EXPECT_THAT(journal, ElementsAre("data init"));
     RunUntil([&] { return init.IsCompleted(); });
     init.GetResult();
-    EXPECT_THAT(journal, ElementsAre("data init", "data ready", "ui init", "ui ready", "gameplay init", "gameplay ready"));
+    EXPECT_THAT(journal,
+                ElementsAre("data init", "data ready", "ui init", "ui ready", "gameplay init", "gameplay ready"));
 }
 
 TEST_F(ServiceLocator, AFailingInitEndsInitServicesWithItsErrorAndTheLaterServicesAreNotInitialised) {
@@ -223,13 +224,16 @@ TEST_F(GameClientTest, InstanceIsCreatedOnceAndHoldsTheGameServices) {
     EXPECT_EQ(&Managers::GameClient::Instance(), &client);
     EXPECT_EQ(&Managers::GameClient::Get<Managers::Interfaces::IUIManager>(),
               &client.GetService<Managers::Interfaces::IUIManager>());
-    EXPECT_NE(dynamic_cast<Managers::GameDataManager*>(&Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()),
+    EXPECT_NE(dynamic_cast<Managers::GameDataManager*>(
+                  &Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()),
               nullptr);
-    EXPECT_NE(dynamic_cast<Managers::UIManager*>(&Managers::GameClient::Get<Managers::Interfaces::IUIManager>()), nullptr);
+    EXPECT_NE(dynamic_cast<Managers::UIManager*>(&Managers::GameClient::Get<Managers::Interfaces::IUIManager>()),
+              nullptr);
 }
 
 TEST_F(GameClientTest, TheDataManagerIsInitialisedBeforeTheUIManager) {
-    engine::ResourceCatalogue::Current().SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
+    engine::ResourceCatalogue::Current().SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" /
+                                                      "assets");
     Content::RegisterAll(engine());
     // Without an entry component the UI manager has no canvas to take: its Init fails, after
     // the data manager has loaded the configuration assets.

@@ -11,10 +11,10 @@
 
 namespace {
 
-using ::testing::ElementsAre;
+using Enumerators::NamePrefabAddressable;
 using Managers::UIManager;
 using Managers::UIRow;
-using Enumerators::NamePrefabAddressable;
+using ::testing::ElementsAre;
 
 std::vector<std::string>* g_calls = nullptr;
 void Note(const std::string& what) {
@@ -184,10 +184,9 @@ TEST_F(UIManagerTest, DrawingOrHidingAPopupTypeThatIsNotThere) {
 }
 
 TEST_F(UIManagerTest, AMissingResourceFailsInitAtTheFirstHideAll) {
-    manager = std::make_unique<UIManager>(
-        std::vector<UIRow>{UIRow::Popup<BasePopup>(NamePrefabAddressable::Stick),
-                           UIRow::Popup<BasePopup>(NamePrefabAddressable::GymPopup)},
-        [this] { return canvas; });
+    manager = std::make_unique<UIManager>(std::vector<UIRow>{UIRow::Popup<BasePopup>(NamePrefabAddressable::Stick),
+                                                             UIRow::Popup<BasePopup>(NamePrefabAddressable::GymPopup)},
+                                          [this] { return canvas; });
     auto init = manager->Init();
     RunUntil([&] { return init.IsCompleted(); });
     EXPECT_THROW(init.GetResult(), engine::NullReferenceException);

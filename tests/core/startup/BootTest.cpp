@@ -13,13 +13,13 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 using Corvane::Platform::TrackingAuthorizationStatus;
 using Corvane::UlmokSDK::Internal::Analytics::AnalyticsManager;
 using Corvane::UlmokSDK::Internal::SocialNetwork::SocialNetworkManager;
 using startuptest::SettingsText;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 class BootTest : public startuptest::StartupTest {
 protected:
@@ -109,10 +109,16 @@ TEST_F(BootTest, TheSocialNetworkSdkIsInitialisedOrToldOfTheActivation) {
         std::vector<std::string> calls;
         std::vector<std::string> infos;
     } cases[] = {
-        {"initialised on start", false, true,
-         {"social network: init", "social network: init completed", "social network: activate app"}, {}},
+        {"initialised on start",
+         false,
+         true,
+         {"social network: init", "social network: init completed", "social network: activate app"},
+         {}},
         {"already initialised", true, true, {"social network: activate app"}, {}},
-        {"failing", false, false, {"social network: init", "social network: init failed"},
+        {"failing",
+         false,
+         false,
+         {"social network: init", "social network: init failed"},
          {"Failed to initialize the social network SDK"}},
     };
     for (const auto& c : cases) {
@@ -163,15 +169,16 @@ TEST_F(BootTest, OnIosEveryAnswerToTheTrackingRequestInitialisesAnalytics) {
         Boot();
         RunUntilGameScene();
         RunFrames(2);
-        EXPECT_THAT(AnalyticsCalls(), ElementsAre("analytics: request tracking authorization",
-                                                  std::string("analytics: tracking authorization ") +
-                                                      Corvane::Platform::ToString(answer),
-                                                  "analytics: initialize"));
+        EXPECT_THAT(AnalyticsCalls(),
+                    ElementsAre("analytics: request tracking authorization",
+                                std::string("analytics: tracking authorization ") + Corvane::Platform::ToString(answer),
+                                "analytics: initialize"));
     }
 }
 
 TEST_F(BootTest, ElsewhereAnalyticsIsInitialisedAtOnceWithItsObjectKeptForTheRun) {
-    for (const engine::RuntimePlatform platform : {engine::RuntimePlatform::Desktop, engine::RuntimePlatform::Android}) {
+    for (const engine::RuntimePlatform platform :
+         {engine::RuntimePlatform::Desktop, engine::RuntimePlatform::Android}) {
         SCOPED_TRACE(engine::ToString(platform));
         engine::EngineOptions options;
         options.platform = platform;
@@ -233,13 +240,19 @@ TEST_F(BootTest, MissingSettingsMeanEveryFlagOffLoggedOnce) {
         std::vector<std::string> warnings;
         std::vector<std::string> errors;
     } cases[] = {
-        {"not there", "",
-         {"[UlmokSDKSettings] There are no settings at UlmokSDK/Settings: analytics, social network and studio logo are off"},
+        {"not there",
+         "",
+         {"[UlmokSDKSettings] There are no settings at UlmokSDK/Settings: analytics, social network and studio logo "
+          "are off"},
          {}},
-        {"damaged", "{\"Analytics\": true, \"analyticsIosGameKey\": \"s3cr3t", {},
+        {"damaged",
+         "{\"Analytics\": true, \"analyticsIosGameKey\": \"s3cr3t",
+         {},
          {"[UlmokSDKSettings] The settings at UlmokSDK/Settings cannot be read: analytics, social network and studio "
           "logo are off"}},
-        {"of the wrong shape", "{\"Analytics\": \"s3cr3t\"}", {},
+        {"of the wrong shape",
+         "{\"Analytics\": \"s3cr3t\"}",
+         {},
          {"[UlmokSDKSettings] The settings at UlmokSDK/Settings cannot be read: analytics, social network and studio "
           "logo are off"}},
     };
@@ -265,7 +278,8 @@ TEST_F(BootTest, WithoutAGameSceneTheErrorIsLoggedAndTheApplicationQuits) {
     RegisterBootScene();
     engine().scenes().ActivateNow(Content::BootSceneIndex);
     engine().Step();
-    EXPECT_THAT(Errors(), ElementsAre("[SDKStarter] There is no game scene (build index 1) to load: the application quits"));
+    EXPECT_THAT(Errors(),
+                ElementsAre("[SDKStarter] There is no game scene (build index 1) to load: the application quits"));
     EXPECT_TRUE(engine().hasQuit());
 }
 

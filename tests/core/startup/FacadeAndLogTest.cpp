@@ -10,10 +10,10 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using Corvane::UlmokSDK::Internal::CorvaneLog;
 using Corvane::UlmokSDK::Internal::CorvaneLogLevel;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 using FacadeTest = startuptest::StartupTest;
 

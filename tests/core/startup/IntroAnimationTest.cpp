@@ -36,9 +36,11 @@ protected:
         root.AddComponent<engine::Canvas>();
         IntroAnimationController::Fields fields;
         for (int i = 0; i < cardCount; ++i)
-            fields.cards.emplace_back(&engine::RectTransform::Of(engine::CreateUIObject(world(), "Card", &root.transform())));
+            fields.cards.emplace_back(
+                &engine::RectTransform::Of(engine::CreateUIObject(world(), "Card", &root.transform())));
         fields.logo = &engine::CreateUIObject(world(), "Logo", &root.transform()).AddComponent<engine::Image>();
-        fields.studioLogo = &engine::CreateUIObject(world(), "StudioLogo", &root.transform()).AddComponent<engine::Image>();
+        fields.studioLogo =
+            &engine::CreateUIObject(world(), "StudioLogo", &root.transform()).AddComponent<engine::Image>();
         engine::GameObject& blink = engine::CreateUIObject(world(), "EyeBlink", &root.transform());
         blink.SetActive(false);
         _blinks = &blink.AddComponent<ShowCounter>();
@@ -119,8 +121,10 @@ TEST(IntroMoveCurve, IsSmoothstepTwiceOnAClampedFraction) {
     const struct {
         float fraction;
         float eased;
-    } cases[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.06561f}, {0.5f, 0.5f}, {0.75f, 0.93439f}, {1.0f, 1.0f}, {3.0f, 1.0f}};
-    for (const auto& c : cases) EXPECT_NEAR(IntroAnimationController::MoveCurve(c.fraction), c.eased, 1e-4f) << c.fraction;
+    } cases[] = {{-1.0f, 0.0f},     {0.0f, 0.0f}, {0.25f, 0.06561f}, {0.5f, 0.5f},
+                 {0.75f, 0.93439f}, {1.0f, 1.0f}, {3.0f, 1.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(IntroAnimationController::MoveCurve(c.fraction), c.eased, 1e-4f) << c.fraction;
 }
 
 TEST_F(IntroTest, ANegativeCardWaitIsNoWait) {
@@ -147,7 +151,10 @@ TEST_F(IntroTest, TheStudioLogoFadesInBesideTheLogoWhenTheSettingsAskForIt) {
     } cases[] = {
         {"off", SettingsText(), false, 1, {}},
         {"on", SettingsText().StudioLogo("StudioLogoSprite"), true, 2, {}},
-        {"on without a sprite", SettingsText().StudioLogo(""), false, 1,
+        {"on without a sprite",
+         SettingsText().StudioLogo(""),
+         false,
+         1,
          {"[IntroAnimationController] The settings ask for the studio logo but give no sprite: it stays hidden"}},
     };
     for (const auto& c : cases) {

@@ -27,8 +27,14 @@ using Corvane::UlmokSDK::Internal::UlmokSDKSettings;
 // The settings file's text: every flag off and every key empty unless set.
 class SettingsText {
 public:
-    SettingsText& Analytics(bool on = true) { _analytics = on; return *this; }
-    SettingsText& SocialNetwork(bool on = true) { _socialNetwork = on; return *this; }
+    SettingsText& Analytics(bool on = true) {
+        _analytics = on;
+        return *this;
+    }
+    SettingsText& SocialNetwork(bool on = true) {
+        _socialNetwork = on;
+        return *this;
+    }
     // The studio logo on, with a sprite of 300 x 150 px of that name (none when empty).
     SettingsText& StudioLogo(std::string spriteName) {
         _studioLogo = true;
@@ -36,7 +42,10 @@ public:
         return *this;
     }
     // Written into every key and id field.
-    SettingsText& Keys(std::string key) { _key = std::move(key); return *this; }
+    SettingsText& Keys(std::string key) {
+        _key = std::move(key);
+        return *this;
+    }
 
     std::string Json() const {
         auto flag = [](bool on) { return on ? "true" : "false"; };
@@ -44,8 +53,8 @@ public:
         return std::string("{\"Analytics\":") + flag(_analytics) + ",\"analyticsIosGameKey\":" + k +
                ",\"analyticsIosSecretKey\":" + k + ",\"analyticsAndroidGameKey\":" + k +
                ",\"analyticsAndroidSecretKey\":" + k + ",\"SocialNetwork\":" + flag(_socialNetwork) +
-               ",\"socialNetworkAppId\":" + k + ",\"socialNetworkClientId\":" + k + ",\"StudioLogo\":" +
-               flag(_studioLogo) + ",\"studioLogoSprite\":{\"name\":\"" + _spriteName +
+               ",\"socialNetworkAppId\":" + k + ",\"socialNetworkClientId\":" + k +
+               ",\"StudioLogo\":" + flag(_studioLogo) + ",\"studioLogoSprite\":{\"name\":\"" + _spriteName +
                "\",\"width\":300.0,\"height\":150.0}}";
     }
 
@@ -100,7 +109,9 @@ protected:
 
     bool InGameScene() { return engine().scenes().activeScene() == 1; }
     // Runs until the game scene has taken over (the intro takes four seconds).
-    void RunUntilGameScene() { RunUntil([this] { return InGameScene(); }, 2000); }
+    void RunUntilGameScene() {
+        RunUntil([this] { return InGameScene(); }, 2000);
+    }
 
     // Any object of that name, active or not.
     engine::GameObject* Object(std::string_view name) {

@@ -60,8 +60,8 @@ TEST_F(TaskManagerTest, WaitUntilDelayTruncatesToWholeMilliseconds) {
 }
 
 TEST_F(TaskManagerTest, WaitUntilDelayRefusesDurationsItCannotCount) {
-    for (float seconds : {-0.001f, -5.0f, std::numeric_limits<float>::quiet_NaN(), 3.0e6f,
-                          std::numeric_limits<float>::infinity()}) {
+    for (float seconds :
+         {-0.001f, -5.0f, std::numeric_limits<float>::quiet_NaN(), 3.0e6f, std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(seconds);
         Task<> wait = TaskManager::WaitUntilDelay(seconds);
         ASSERT_TRUE(wait.IsFaulted());
@@ -96,7 +96,9 @@ TEST_F(TaskManagerTest, WaitUntilATaskEndsWithItAndCarriesItsError) {
 TEST_F(TaskManagerTest, WaitUntilNextFrameEndsAfterLateUpdate) {
     Task<> wait = TaskManager::WaitUntilNextFrame();
     bool doneAtLateUpdate = true;
-    world().CreateGameObject("probe").AddComponent<Probe>().onLateUpdate = [&] { doneAtLateUpdate = wait.IsCompleted(); };
+    world().CreateGameObject("probe").AddComponent<Probe>().onLateUpdate = [&] {
+        doneAtLateUpdate = wait.IsCompleted();
+    };
     RunFrames(1);
     EXPECT_FALSE(doneAtLateUpdate);
     EXPECT_TRUE(wait.IsCompleted());
@@ -256,8 +258,8 @@ TEST(TaskManagerFormat, FormatRewardLifeTime) {
         std::string text;
     };
     const Case cases[] = {
-        {3600, true, false, "60:00"}, {3601, true, true, "01:00:01"}, {3601, false, false, "60:00"},
-        {7199, true, true, "01:59:59"}, {59, true, false, "00:59"},   {0, true, false, "00:00"},
+        {3600, true, false, "60:00"},   {3601, true, true, "01:00:01"},  {3601, false, false, "60:00"},
+        {7199, true, true, "01:59:59"}, {59, true, false, "00:59"},      {0, true, false, "00:00"},
         {0, false, false, "00:00"},     {90061, true, true, "25:01:01"},
     };
     for (const Case& c : cases) {

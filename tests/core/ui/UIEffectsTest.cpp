@@ -126,7 +126,8 @@ TEST_F(ImageAlphaTest, TwoGraphicsOnOneObjectAreRefused) {
     image.SetAlpha(0.5f);
     auto& group = object.AddComponent<ImageAlpha>(std::vector<engine::Ref<engine::Image>>{image},
                                                   std::vector<engine::Ref<engine::Text>>{text}, 0.1f);
-    EXPECT_THAT(Errors(), ElementsAre(::testing::HasSubstr("An item with the same key has already been added. Key: both")));
+    EXPECT_THAT(Errors(),
+                ElementsAre(::testing::HasSubstr("An item with the same key has already been added. Key: both")));
     group.Hide(true);
     EXPECT_EQ(image.alpha(), 0.5f);
 }
@@ -203,8 +204,9 @@ protected:
         media.transform().SetPosition({100, 100, 0});
         auto& text = world().CreateGameObject("text", &media.transform()).AddComponent<engine::Text>();
         _media = &media.transform();
-        _popup = &root.AddComponent<UIElements::Popup::MessagePopupView>(points, engine::Ref<engine::Text>(text),
-                                                                          engine::Ref<engine::Transform>(media.transform()));
+        _popup =
+            &root.AddComponent<UIElements::Popup::MessagePopupView>(points, engine::Ref<engine::Text>(text),
+                                                                    engine::Ref<engine::Transform>(media.transform()));
     }
     glm::vec3 Panel() const { return _media->position(); }
 

@@ -59,9 +59,9 @@ Data::BattleData Roster(int count) {
 } // namespace
 
 TEST(GameDataLookups, PlayerUpgradeByLevelFallsBackToTheLastRow) {
-    const auto asset = Parse<Data::GameData>(
-        R"({"_playerUpgrades":[{"Level":1,"NumberNextLevel":3},{"Level":2,"NumberNextLevel":5},)"
-        R"({"Level":2,"NumberNextLevel":99},{"Level":3,"NumberNextLevel":8}]})");
+    const auto asset =
+        Parse<Data::GameData>(R"({"_playerUpgrades":[{"Level":1,"NumberNextLevel":3},{"Level":2,"NumberNextLevel":5},)"
+                              R"({"Level":2,"NumberNextLevel":99},{"Level":3,"NumberNextLevel":8}]})");
     EXPECT_EQ(asset.GetPlayerUpgrade(1), (Data::PlayerUpgrade{1, 3}));
     EXPECT_EQ(asset.GetPlayerUpgrade(2), (Data::PlayerUpgrade{2, 5})) << "the first row of the level";
     for (int i = 0; i < 3; ++i) EXPECT_EQ(asset.GetPlayerUpgrade(7), (Data::PlayerUpgrade{3, 8}));
@@ -120,21 +120,20 @@ TEST_P(ProductByLevel, GivesTheRowOfTheLevelOrTheHighestBelowOrTheLast) {
     EXPECT_EQ(Products().GetProductByLevel(GetParam().level, GetParam().type).idMod, GetParam().expectedId);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows135, ProductByLevel,
-                         ::testing::Values(LevelLookup{3, ReceptacleObjectType::Sword, 13},
-                                           LevelLookup{4, ReceptacleObjectType::Sword, 13},
-                                           LevelLookup{7, ReceptacleObjectType::Sword, 15},
-                                           LevelLookup{0, ReceptacleObjectType::Sword, 15}, // below the first row
-                                           LevelLookup{1, ReceptacleObjectType::Sword, 11},
-                                           LevelLookup{2, ReceptacleObjectType::Sword, 11},
-                                           LevelLookup{5, ReceptacleObjectType::Sword, 15},
-                                           LevelLookup{3, ReceptacleObjectType::Shield, 22},
-                                           LevelLookup{9, ReceptacleObjectType::Shield, 24},
-                                           LevelLookup{1, ReceptacleObjectType::Shield, 24}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows135, ProductByLevel,
+    ::testing::Values(LevelLookup{3, ReceptacleObjectType::Sword, 13}, LevelLookup{4, ReceptacleObjectType::Sword, 13},
+                      LevelLookup{7, ReceptacleObjectType::Sword, 15},
+                      LevelLookup{0, ReceptacleObjectType::Sword, 15}, // below the first row
+                      LevelLookup{1, ReceptacleObjectType::Sword, 11}, LevelLookup{2, ReceptacleObjectType::Sword, 11},
+                      LevelLookup{5, ReceptacleObjectType::Sword, 15}, LevelLookup{3, ReceptacleObjectType::Shield, 22},
+                      LevelLookup{9, ReceptacleObjectType::Shield, 24},
+                      LevelLookup{1, ReceptacleObjectType::Shield, 24}));
 
 TEST(ProductLookups, OtherGoodsTypesAreRefusedNamingProductType) {
     const auto products = Products();
-    for (const auto type : {ReceptacleObjectType::Material, ReceptacleObjectType::Coin, ReceptacleObjectType::Unknown}) {
+    for (const auto type :
+         {ReceptacleObjectType::Material, ReceptacleObjectType::Coin, ReceptacleObjectType::Unknown}) {
         SCOPED_TRACE(Enumerators::ToString(type));
         try {
             products.GetProductByLevel(1, type);
@@ -204,8 +203,7 @@ protected:
 };
 
 TEST_F(SeededDraws, RandomMaterialsComeFromTheListWithEveryOneReachable) {
-    const auto colors = Parse<Data::ColorNPC>(
-        R"({"_materials":[{"name":"A"},{"name":"B"},{"name":"C"}]})");
+    const auto colors = Parse<Data::ColorNPC>(R"({"_materials":[{"name":"A"},{"name":"B"},{"name":"C"}]})");
     std::set<std::string> seen;
     std::vector<std::string> first;
     for (int i = 0; i < 200; ++i) {
@@ -232,7 +230,8 @@ TEST_F(SeededDraws, OpponentsPastTheRosterComeFromTheLastSix) {
     }
     EXPECT_EQ(seen, (std::set<std::string>{"F3", "F4", "F5", "F6", "F7", "F8"}));
     engine::Random::InitState(1234);
-    for (const std::string& name : first) EXPECT_EQ(battle.GetNPCFighterData(9).Name, name) << "the seed fixes the draw";
+    for (const std::string& name : first)
+        EXPECT_EQ(battle.GetNPCFighterData(9).Name, name) << "the seed fixes the draw";
 }
 
 TEST_F(SeededDraws, AShortRosterDrawsAmongAllItsRowsAndRefusesNegativeIds) {

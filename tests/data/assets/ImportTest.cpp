@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "data/assets/BattleData.h"
 #include "core/services/GameDataManager.h"
+#include "data/assets/BattleData.h"
 #include "data/assets/GymBalanceData.h"
 #include "engine/base/Errors.h"
 #include "engine/storage/Json.h"
@@ -38,11 +38,12 @@ protected:
 };
 
 TEST_F(Imports, EnemyTableReplacesTheRosterInFileOrder) {
-    WriteFile("EnemyData", R"({"Enemies":[)"
-                           R"({"id":7,"name":"Crixus","healthPoints":50.0,"attack":4.0,"defense":1.5,"speed":3.0,)"
-                           R"("attackDuration":1.1,"protectionDuration":0.9,"idleDuration":1.3,"money":20,"exp":2,)"
-                           R"("weaponModel":3,"shieldModel":4,"helmetModel":5,"IdColor":6,"IdAvatar":1,"IsBoss":false},)"
-                           R"({"id":1,"name":"Spartacus","healthPoints":90.0,"IsBoss":true}]})");
+    WriteFile("EnemyData",
+              R"({"Enemies":[)"
+              R"({"id":7,"name":"Crixus","healthPoints":50.0,"attack":4.0,"defense":1.5,"speed":3.0,)"
+              R"("attackDuration":1.1,"protectionDuration":0.9,"idleDuration":1.3,"money":20,"exp":2,)"
+              R"("weaponModel":3,"shieldModel":4,"helmetModel":5,"IdColor":6,"IdAvatar":1,"IsBoss":false},)"
+              R"({"id":1,"name":"Spartacus","healthPoints":90.0,"IsBoss":true}]})");
     auto battle = OneFighterRoster();
     battle.UpdateEnemyDatabase();
     ASSERT_EQ(battle.MaxNumberOpponent(), 2);

@@ -142,13 +142,15 @@ TEST(RecordJson, LevelRecordWritesBenchesInConstantOrderAndTheStorageRows) {
 
 TEST(RecordJson, TutorialRecordWritesStepsAsNumbers) {
     Data::TutorialDataJson saved;
-    for (const auto step : Enumerators::Values<TutorialStep>()) saved.Steps.push_back({step, step == TutorialStep::PurchaseOfAnAnvil});
+    for (const auto step : Enumerators::Values<TutorialStep>())
+        saved.Steps.push_back({step, step == TutorialStep::PurchaseOfAnAnvil});
     std::swap(saved.Steps[1], saved.Steps[8]);
     const Data::TutorialData record(Half(saved), Half(Data::TutorialDataScriptable()));
-    EXPECT_EQ(record.GetDataJson(), R"({"Steps":[{"name":0,"completed":true},{"name":8,"completed":false},)"
-                                    R"({"name":2,"completed":false},{"name":3,"completed":false},{"name":4,"completed":false},)"
-                                    R"({"name":5,"completed":false},{"name":6,"completed":false},{"name":7,"completed":false},)"
-                                    R"({"name":1,"completed":false}]})");
+    EXPECT_EQ(record.GetDataJson(),
+              R"({"Steps":[{"name":0,"completed":true},{"name":8,"completed":false},)"
+              R"({"name":2,"completed":false},{"name":3,"completed":false},{"name":4,"completed":false},)"
+              R"({"name":5,"completed":false},{"name":6,"completed":false},{"name":7,"completed":false},)"
+              R"({"name":1,"completed":false}]})");
 }
 
 TEST(RecordJson, SavedTextReadsBackToTheSameValues) {
@@ -194,7 +196,8 @@ TEST(RecordConstruction, AnAbsentHalfIsANullReferenceAndAWrongHalfAnInvalidCast)
         Data::LevelData(Half(Data::TutorialDataJson()), Half(SampleLevelScriptable()));
         FAIL() << "expected an invalid cast";
     } catch (const engine::InvalidCastException& error) {
-        EXPECT_STREQ(error.what(), "Unable to cast object of type 'Data.TutorialDataJson' to type 'Data.LevelDataJson'.");
+        EXPECT_STREQ(error.what(),
+                     "Unable to cast object of type 'Data.TutorialDataJson' to type 'Data.LevelDataJson'.");
     }
 }
 

@@ -68,7 +68,8 @@ class AnimatorTest : public testsupport::EngineTest {
 protected:
     AnimatorTest() { ResetEngine(OneStepPerFrame()); }
 
-    engine::Animator& MakeAnimator(std::shared_ptr<const engine::AnimatorDefinition> definition = CharacterController()) {
+    engine::Animator&
+    MakeAnimator(std::shared_ptr<const engine::AnimatorDefinition> definition = CharacterController()) {
         engine::GameObject& go = world().CreateGameObject("hero");
         go.AddComponent<Bystander>();
         go.AddComponent<SoundRelay>(sounds);
@@ -116,18 +117,18 @@ TEST_P(ParameterTable, NamesAndIdsReachTheSameParameters) {
     const std::string byId = GetParam().withDefinition ? "IsWork" : "";
     const std::string typeName = GetParam().withDefinition ? "InteractionType" : "";
     const std::string resetName = GetParam().withDefinition ? "Reset" : "";
-    EXPECT_THAT(animator.calls(),
-                ElementsAre(engine::AnimatorCall{Kind::SetBool, work, "IsWork", 1.0},
-                            engine::AnimatorCall{Kind::SetBool, work, byId, 0.0},
-                            engine::AnimatorCall{Kind::SetInteger, type, typeName, 4.0},
-                            engine::AnimatorCall{Kind::SetFloat, speed, "MoveSpeed", 0.75},
-                            engine::AnimatorCall{Kind::SetTrigger, reset, resetName, 1.0},
-                            engine::AnimatorCall{Kind::ResetTrigger, reset, "Reset", 0.0}));
+    EXPECT_THAT(animator.calls(), ElementsAre(engine::AnimatorCall{Kind::SetBool, work, "IsWork", 1.0},
+                                              engine::AnimatorCall{Kind::SetBool, work, byId, 0.0},
+                                              engine::AnimatorCall{Kind::SetInteger, type, typeName, 4.0},
+                                              engine::AnimatorCall{Kind::SetFloat, speed, "MoveSpeed", 0.75},
+                                              engine::AnimatorCall{Kind::SetTrigger, reset, resetName, 1.0},
+                                              engine::AnimatorCall{Kind::ResetTrigger, reset, "Reset", 0.0}));
     EXPECT_THAT(Warnings(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Animation, ParameterTable,
-                         ::testing::Values(ParameterCase{"WithDefinition", true}, ParameterCase{"WithoutDefinition", false}),
+                         ::testing::Values(ParameterCase{"WithDefinition", true},
+                                           ParameterCase{"WithoutDefinition", false}),
                          [](const ::testing::TestParamInfo<ParameterCase>& row) { return row.param.name; });
 
 TEST_F(AnimatorTest, DefaultsComeFromTheDefinitionAndUndeclaredOrMistypedParametersAreIgnored) {
@@ -235,7 +236,7 @@ TEST_F(AnimatorTest, AnInactiveAnimatorStandsStillAndStartsOverWhenBack) {
     animator.SetBool("IsWork", true);
     animator.gameObject().SetActive(true);
     EXPECT_FALSE(animator.IsTriggerSet("Idle")); // set triggers are cleared
-    EXPECT_TRUE(animator.GetBool("IsWork"));    // the other parameters stay
+    EXPECT_TRUE(animator.GetBool("IsWork"));     // the other parameters stay
     RunFrames(1);
     EXPECT_EQ(animator.currentState(), "Idle");
     EXPECT_NEAR(animator.stateTime(), 0.02f, 1e-5f);

@@ -6,18 +6,18 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
-#include "engine/storage/Storage.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/storage/Storage.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using engine::Input;
 using engine::InputFrame;
 using engine::Touch;
 using engine::TouchPhase;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 // What game code sees during Update, one entry per frame.
 struct Seen {
@@ -64,9 +64,9 @@ TEST_F(InputTest, ScriptedTouchesArriveFrameByFrameWithTheirPhases) {
     script->Tap({10, 20}, 2).Idle(1).Drag({100, 100}, {200, 300}, 2, 4);
     RunFrames(11);
     ASSERT_EQ(seen.size(), 11u);
-    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Began, TouchPhase::Stationary, TouchPhase::Stationary,
-                                      TouchPhase::Ended, TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved,
-                                      TouchPhase::Ended));
+    EXPECT_THAT(Phases(),
+                ElementsAre(TouchPhase::Began, TouchPhase::Stationary, TouchPhase::Stationary, TouchPhase::Ended,
+                            TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Ended));
     EXPECT_TRUE(seen[4].touches.empty());
     EXPECT_EQ(seen[6].touches, (std::vector<Touch>{{4, {150, 200}, TouchPhase::Moved}}));
     EXPECT_EQ(seen[8].touches, (std::vector<Touch>{{4, {200, 300}, TouchPhase::Ended}}));
@@ -75,7 +75,8 @@ TEST_F(InputTest, ScriptedTouchesArriveFrameByFrameWithTheirPhases) {
 }
 
 TEST_F(InputTest, SeveralTouchesKeepTheirOrder) {
-    script->AddTouches({{0, {1, 1}, TouchPhase::Moved}, {1, {2, 2}, TouchPhase::Began}, {7, {3, 3}, TouchPhase::Cancelled}});
+    script->AddTouches(
+        {{0, {1, 1}, TouchPhase::Moved}, {1, {2, 2}, TouchPhase::Began}, {7, {3, 3}, TouchPhase::Cancelled}});
     RunFrames(1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].touches.size(), 3u);
@@ -196,10 +197,9 @@ TEST(InputRecordingTest, TextFormatIsReadable) {
     std::vector<InputFrame> frames(2);
     frames[0].touches = {{0, {1.5f, 2}, TouchPhase::Began}};
     frames[1].pointerPressed = true;
-    EXPECT_EQ(engine::InputRecording::ToText(frames),
-              "gladiator-input 1\n"
-              "1.5 2 0 1 0 began 1.5 2\n"
-              "1.5 2 1 0\n");
+    EXPECT_EQ(engine::InputRecording::ToText(frames), "gladiator-input 1\n"
+                                                      "1.5 2 0 1 0 began 1.5 2\n"
+                                                      "1.5 2 1 0\n");
     const auto parsed = engine::InputRecording::Parse("# a comment\r\ngladiator-input 1\r\n4 5 1 1 3 moved 6 7\r\n");
     ASSERT_EQ(parsed.size(), 1u);
     EXPECT_EQ(parsed[0].pointer, glm::vec2(4, 5));
@@ -211,14 +211,16 @@ TEST(InputRecordingTest, MalformedRecordingsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "Input recording: missing the header 'gladiator-input 1'"},
         {"gladiator-input 2\n", "Input recording line 1: expected the header 'gladiator-input 1'"},
-        {"gladiator-input 1\n1 2 0\n", "Input recording line 2: expected pointer x, pointer y, pressed and touch count"},
+        {"gladiator-input 1\n1 2 0\n",
+         "Input recording line 2: expected pointer x, pointer y, pressed and touch count"},
         {"gladiator-input 1\n1 2 0 0\n\n", "Input recording line 3: empty line"},
         {"gladiator-input 1\n1 2 5 0\n", "Input recording line 2: pressed must be 0 or 1, not '5'"},
         {"gladiator-input 1\nx 2 0 0\n", "Input recording line 2: 'x' is not a finite number"},
         {"gladiator-input 1\ninf 2 0 0\n", "Input recording line 2: 'inf' is not a finite number"},
         {"gladiator-input 1\n1 2 0 1 0 began 3\n", "Input recording line 2: 1 touches need 8 values, found 7"},
         {"gladiator-input 1\n1 2 0 -1\n", "Input recording line 2: negative touch count"},
-        {"gladiator-input 1\n1 2 0 2000000000\n", "Input recording line 2: 2000000000 touches need 8000000004 values, found 4"},
+        {"gladiator-input 1\n1 2 0 2000000000\n",
+         "Input recording line 2: 2000000000 touches need 8000000004 values, found 4"},
         {"gladiator-input 1\n1 2 0 1 0 tapped 3 4\n", "Input recording line 2: unknown touch phase 'tapped'"},
         {"gladiator-input 1\n1 2 0 1 0.5 began 3 4\n", "Input recording line 2: '0.5' is not an integer"},
     };

@@ -131,8 +131,10 @@ void Create(engine::Engine& e) {
 INSTANTIATE_TEST_SUITE_P(
     CreationOrders, ModuleOrderTable,
     ::testing::Values(
-        CreationOrderCase{"InPriorityOrder", {Create<Ranked<0>>, Create<Ranked<5>>, Create<Ranked<5, 'b'>>, Create<Ranked<10>>}},
-        CreationOrderCase{"Reversed", {Create<Ranked<10>>, Create<Ranked<5>>, Create<Ranked<5, 'b'>>, Create<Ranked<0>>}},
+        CreationOrderCase{"InPriorityOrder",
+                          {Create<Ranked<0>>, Create<Ranked<5>>, Create<Ranked<5, 'b'>>, Create<Ranked<10>>}},
+        CreationOrderCase{"Reversed",
+                          {Create<Ranked<10>>, Create<Ranked<5>>, Create<Ranked<5, 'b'>>, Create<Ranked<0>>}},
         CreationOrderCase{"Mixed", {Create<Ranked<5>>, Create<Ranked<10>>, Create<Ranked<0>>, Create<Ranked<5, 'b'>>}}),
     [](const ::testing::TestParamInfo<CreationOrderCase>& p) { return std::string(p.param.name); });
 

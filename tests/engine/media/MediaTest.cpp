@@ -38,8 +38,10 @@ protected:
 
 TEST_F(MediaTest, ARendererTintsACopyOfItsSharedMaterial) {
     auto shared = std::make_shared<engine::Material>("Skin", kBlue);
-    auto& first = world().CreateGameObject("first").AddComponent<engine::Renderer>(engine::PrimitiveType::Capsule, shared);
-    auto& second = world().CreateGameObject("second").AddComponent<engine::Renderer>(engine::PrimitiveType::Capsule, shared);
+    auto& first =
+        world().CreateGameObject("first").AddComponent<engine::Renderer>(engine::PrimitiveType::Capsule, shared);
+    auto& second =
+        world().CreateGameObject("second").AddComponent<engine::Renderer>(engine::PrimitiveType::Capsule, shared);
     EXPECT_EQ(first.color(), kBlue);
     EXPECT_FALSE(first.hasOwnMaterial());
 

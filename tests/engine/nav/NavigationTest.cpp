@@ -93,7 +93,8 @@ TEST_F(NavigationTest, AnAgentOffTheMeshCannotWalkUntilWarpedOntoIt) {
     engine::NavMeshAgent& agent = MakeAgent({50, 0, 50});
     EXPECT_FALSE(agent.isOnNavMesh());
     EXPECT_FALSE(agent.SetDestination({0, 0, 5}));
-    EXPECT_THAT(Errors(), ElementsAre("SetDestination can only be called on an active agent that has been placed on a NavMesh."));
+    EXPECT_THAT(Errors(),
+                ElementsAre("SetDestination can only be called on an active agent that has been placed on a NavMesh."));
 
     EXPECT_FALSE(agent.Warp({80, 0, 0}));
     EXPECT_EQ(agent.transform().position(), glm::vec3(50, 0, 50));
@@ -233,9 +234,8 @@ TEST_F(NavigationTest, TheCrowdGrowsWhenMoreAgentsJoinThanItWasMadeFor) {
         agents.push_back(&a);
     }
     EXPECT_TRUE(RunUntil([&] {
-        return std::all_of(agents.begin(), agents.end(), [](auto* a) {
-            return glm::distance(a->transform().position(), a->destination()) < 0.2f;
-        });
+        return std::all_of(agents.begin(), agents.end(),
+                           [](auto* a) { return glm::distance(a->transform().position(), a->destination()) < 0.2f; });
     }));
 }
 

@@ -34,7 +34,9 @@ public:
         _log.push_back(_label + ":enter:" + other.gameObject().name());
         if (throwOnEnter) throw std::runtime_error("enter failed in " + _label);
     }
-    void OnTriggerExit(engine::Collider& other) override { _log.push_back(_label + ":exit:" + other.gameObject().name()); }
+    void OnTriggerExit(engine::Collider& other) override {
+        _log.push_back(_label + ":exit:" + other.gameObject().name());
+    }
 
 private:
     std::vector<std::string>& _log;
@@ -100,9 +102,15 @@ TEST_P(TriggerSequence, DeliversEnterAndExitInOrder) {
     for (const Action& a : GetParam().actions) {
         engine::GameObject* target = objects.count(a.target) ? objects[a.target] : objects["player"];
         switch (a.kind) {
-        case Action::MoveTo: objects["player"]->transform().SetPosition({a.x, 0, 0}); break;
-        case Action::Deactivate: target->SetActive(false); break;
-        case Action::Activate: target->SetActive(true); break;
+        case Action::MoveTo:
+            objects["player"]->transform().SetPosition({a.x, 0, 0});
+            break;
+        case Action::Deactivate:
+            target->SetActive(false);
+            break;
+        case Action::Activate:
+            target->SetActive(true);
+            break;
         case Action::Toggle:
             target->SetActive(false);
             target->SetActive(true);
@@ -112,7 +120,9 @@ TEST_P(TriggerSequence, DeliversEnterAndExitInOrder) {
             if (auto* collider = target->GetComponent<engine::Collider>())
                 collider->SetEnabled(a.kind == Action::EnableCollider);
             break;
-        case Action::Destroy: engine::Destroy(target); break;
+        case Action::Destroy:
+            engine::Destroy(target);
+            break;
         }
         RunFrames(1);
         frames.push_back(Take());
@@ -130,9 +140,10 @@ const S kExitB{"B:exit:player", "player:exit:B"};
 INSTANTIATE_TEST_SUITE_P(
     Physics, TriggerSequence,
     ::testing::Values(
-        SequenceCase{"WalkInWalkOut",
-                     {{Action::MoveTo, -1.6f}, {Action::MoveTo, -1.4f}, {Action::MoveTo, 0.0f}, {Action::MoveTo, -3.0f}},
-                     {kNone, kEnterA, kNone, kExitA}},
+        SequenceCase{
+            "WalkInWalkOut",
+            {{Action::MoveTo, -1.6f}, {Action::MoveTo, -1.4f}, {Action::MoveTo, 0.0f}, {Action::MoveTo, -3.0f}},
+            {kNone, kEnterA, kNone, kExitA}},
         SequenceCase{"TouchingIsNotInside", {{Action::MoveTo, -1.5f}, {Action::MoveTo, 3.0f}}, {kNone, kNone}},
         SequenceCase{"TwoOverlappingTriggers",
                      {{Action::MoveTo, 0.0f}, {Action::MoveTo, 0.75f}, {Action::MoveTo, 2.0f}, {Action::MoveTo, 6.0f}},
@@ -145,22 +156,29 @@ INSTANTIATE_TEST_SUITE_P(
                      {{Action::MoveTo, -0.6f}, {Action::MoveTo, 2.0f}},
                      {kEnterA, S{"A:exit:player", "player:exit:A", "B:enter:player", "player:enter:B"}}},
         SequenceCase{"TriggerDeactivatedInsideSendsNoExitAndEntersAgainWhenBack",
-                     {{Action::MoveTo, 0.0f}, {Action::Deactivate, 0, "A"}, {Action::MoveTo, -0.2f},
-                      {Action::Activate, 0, "A"}, {Action::MoveTo, -4.0f}},
+                     {{Action::MoveTo, 0.0f},
+                      {Action::Deactivate, 0, "A"},
+                      {Action::MoveTo, -0.2f},
+                      {Action::Activate, 0, "A"},
+                      {Action::MoveTo, -4.0f}},
                      {kEnterA, kNone, kNone, kEnterA, kExitA}},
-        SequenceCase{"TriggerDeactivatedInsideAndLeftMeanwhileSendsNothing",
-                     {{Action::MoveTo, 0.0f}, {Action::Deactivate, 0, "A"}, {Action::MoveTo, -4.0f},
-                      {Action::Activate, 0, "A"}},
-                     {kEnterA, kNone, kNone, kNone}},
+        SequenceCase{
+            "TriggerDeactivatedInsideAndLeftMeanwhileSendsNothing",
+            {{Action::MoveTo, 0.0f}, {Action::Deactivate, 0, "A"}, {Action::MoveTo, -4.0f}, {Action::Activate, 0, "A"}},
+            {kEnterA, kNone, kNone, kNone}},
         SequenceCase{"TriggerSwitchedOffAndOnWithinAFrameEntersAgain",
                      {{Action::MoveTo, 0.0f}, {Action::Toggle, 0, "A"}, {Action::MoveTo, -0.1f}},
                      {kEnterA, kEnterA, kNone}},
         SequenceCase{"ColliderDisabledInsideSendsNoExit",
-                     {{Action::MoveTo, 0.0f}, {Action::DisableCollider, 0, "A"}, {Action::EnableCollider, 0, "A"},
+                     {{Action::MoveTo, 0.0f},
+                      {Action::DisableCollider, 0, "A"},
+                      {Action::EnableCollider, 0, "A"},
                       {Action::MoveTo, -4.0f}},
                      {kEnterA, kNone, kEnterA, kExitA}},
         SequenceCase{"BodyDeactivatedInsideSendsNoExit",
-                     {{Action::MoveTo, 0.0f}, {Action::Deactivate, 0, "player"}, {Action::Activate, 0, "player"},
+                     {{Action::MoveTo, 0.0f},
+                      {Action::Deactivate, 0, "player"},
+                      {Action::Activate, 0, "player"},
                       {Action::MoveTo, -4.0f}},
                      {kEnterA, kNone, kEnterA, kExitA}},
         SequenceCase{"DestroyedTriggerLeavesSilently",
@@ -200,16 +218,15 @@ TEST_P(TriggerPairs, ReportOnlyWithATriggerAndABody) {
     EXPECT_EQ(engine().GetModule<engine::PhysicsModule>().InContact(otherCollider, moverCollider), c.reports);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, TriggerPairs,
-    ::testing::Values(PairCase{"SolidBodyInStaticTrigger", true, false, true, false, true},
-                      PairCase{"TriggerBodyInStaticTrigger", true, true, true, false, true},
-                      PairCase{"TriggerBodyOverStaticSolid", true, true, false, false, true},
-                      PairCase{"SolidBodyInTriggerOfAnotherBody", true, false, true, true, true},
-                      PairCase{"TwoSolids", true, false, false, false, false},
-                      PairCase{"TwoStaticTriggers", false, true, true, false, false},
-                      PairCase{"StaticSolidInStaticTrigger", false, false, true, false, false}),
-    [](const ::testing::TestParamInfo<PairCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Physics, TriggerPairs,
+                         ::testing::Values(PairCase{"SolidBodyInStaticTrigger", true, false, true, false, true},
+                                           PairCase{"TriggerBodyInStaticTrigger", true, true, true, false, true},
+                                           PairCase{"TriggerBodyOverStaticSolid", true, true, false, false, true},
+                                           PairCase{"SolidBodyInTriggerOfAnotherBody", true, false, true, true, true},
+                                           PairCase{"TwoSolids", true, false, false, false, false},
+                                           PairCase{"TwoStaticTriggers", false, true, true, false, false},
+                                           PairCase{"StaticSolidInStaticTrigger", false, false, true, false, false}),
+                         [](const ::testing::TestParamInfo<PairCase>& row) { return row.param.name; });
 
 TEST_F(TriggerTest, CallbacksReachEveryComponentOfBothObjectsAndOfTheBodyOfAChildCollider) {
     MakeZone("zone", 0.0f);

@@ -19,8 +19,8 @@ using ::testing::HasSubstr;
 
 TEST(ContentFolder, CandidatesGoFromTheExecutableToTheWorkingDirectory) {
     EXPECT_THAT(engine::ContentFolderCandidates({}, "/opt/game/bin/gladiator", "/home/player"),
-                ElementsAre("/opt/game/bin/content", "/opt/game/share/gladiator", "/opt/game/content",
-                            "/opt/content", "/home/player/content"));
+                ElementsAre("/opt/game/bin/content", "/opt/game/share/gladiator", "/opt/game/content", "/opt/content",
+                            "/home/player/content"));
 }
 
 TEST(ContentFolder, AGivenFolderIsTheOnlyCandidateAndIsTakenFromTheWorkingDirectory) {
@@ -66,13 +66,16 @@ TEST_P(ContentFolderLayout, TheFirstCandidateHoldingAssetsIsChosen) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ContentFolderLayout,
     ::testing::Values(
-        LayoutCase{"BuildFolderOfTheCheckout", {"checkout/content/assets", "checkout/build/release"}, "checkout/content"},
+        LayoutCase{"BuildFolderOfTheCheckout",
+                   {"checkout/content/assets", "checkout/build/release"},
+                   "checkout/content"},
         LayoutCase{"BesideTheExecutableFirst",
                    {"checkout/build/release/content/assets", "checkout/content/assets"},
                    "checkout/build/release/content"},
         LayoutCase{"InstalledUnderShare", {"checkout/build/share/gladiator/assets"}, "checkout/build/share/gladiator"},
         LayoutCase{"WorkingDirectoryLast", {"elsewhere/content/assets"}, "elsewhere/content"},
-        LayoutCase{"AContentFolderWithoutAssetsDoesNotCount", {"checkout/content", "elsewhere/content/assets"},
+        LayoutCase{"AContentFolderWithoutAssetsDoesNotCount",
+                   {"checkout/content", "elsewhere/content/assets"},
                    "elsewhere/content"},
         LayoutCase{"NothingAnywhere", {"checkout/build/release"}, ""}),
     [](const ::testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.name); });

@@ -31,7 +31,9 @@ struct Tuning {
 
 template <>
 struct engine::AssetTraits<Balance> {
-    static Balance FromJson(const nlohmann::ordered_json& j) { return {j.at("Coins").get<int>(), j.at("Name").get<std::string>()}; }
+    static Balance FromJson(const nlohmann::ordered_json& j) {
+        return {j.at("Coins").get<int>(), j.at("Name").get<std::string>()};
+    }
 };
 
 namespace {
@@ -95,8 +97,9 @@ TEST_F(ResourceCatalogueTest, AssetIsParsedIntoItsTypeAfterOneFrame) {
 
 TEST_F(ResourceCatalogueTest, AssetCanBeParsedByAGivenFunction) {
     Write("tuning/Player.json", R"({"Speed": 2.5})");
-    catalogue().RegisterAsset<Tuning>("PlayerTuning", "tuning/Player.json",
-                                      [](const nlohmann::ordered_json& j) { return Tuning{j.at("Speed").get<float>()}; });
+    catalogue().RegisterAsset<Tuning>("PlayerTuning", "tuning/Player.json", [](const nlohmann::ordered_json& j) {
+        return Tuning{j.at("Speed").get<float>()};
+    });
     catalogue().SetCompletionFrames(0);
     auto request = catalogue().LoadAssetAsync<Tuning>("PlayerTuning");
     ASSERT_TRUE(request->isDone());
@@ -243,8 +246,9 @@ TEST_F(ResourceCatalogueTest, InstanceGoesUnderTheParentElseTheRootHolderElseThe
             RunFrames(1);
             ASSERT_FALSE(parentHandle);
         }
-        auto request = c.parent == ParentState::None ? catalogue().InstantiateAsync("Sword", nullptr, holderHandle)
-                                                     : catalogue().InstantiateAsync("Sword", parentHandle, holderHandle);
+        auto request = c.parent == ParentState::None
+                           ? catalogue().InstantiateAsync("Sword", nullptr, holderHandle)
+                           : catalogue().InstantiateAsync("Sword", parentHandle, holderHandle);
         RunFrames(1);
         if (c.parent == ParentState::DestroyedInFlight) engine::Destroy(parent.Get());
         if (!c.holderAlive) engine::Destroy(holder.Get());
@@ -253,9 +257,15 @@ TEST_F(ResourceCatalogueTest, InstanceGoesUnderTheParentElseTheRootHolderElseThe
         ASSERT_NE(sword, nullptr) << c.what;
         engine::Transform* placedUnder = sword->transform().parent();
         switch (c.expected) {
-        case Expect::Parent: EXPECT_EQ(placedUnder, parentHandle.Get()) << c.what; break;
-        case Expect::Holder: EXPECT_EQ(placedUnder, holderHandle.Get()) << c.what; break;
-        case Expect::SceneRoot: EXPECT_EQ(placedUnder, nullptr) << c.what; break;
+        case Expect::Parent:
+            EXPECT_EQ(placedUnder, parentHandle.Get()) << c.what;
+            break;
+        case Expect::Holder:
+            EXPECT_EQ(placedUnder, holderHandle.Get()) << c.what;
+            break;
+        case Expect::SceneRoot:
+            EXPECT_EQ(placedUnder, nullptr) << c.what;
+            break;
         }
         EXPECT_NE(placedUnder == nullptr, c.expected != Expect::SceneRoot) << c.what;
         EXPECT_EQ(sword->transform().localPosition(), glm::vec3(1, 2, 3)) << c.what;
@@ -403,9 +413,10 @@ TEST_F(ResourceCatalogueTest, InitializationChecksTheAssetFiles) {
 TEST_F(ResourceCatalogueTest, RegistrationRejectsBadKeysAndPaths) {
     using engine::ArgumentException;
     EXPECT_THROW(catalogue().RegisterAsset<Balance>("Balance"), engine::DuplicateKeyException);
-    EXPECT_THROW(catalogue().RegisterPrefab("Balance", [](engine::World& w, engine::Transform* p) -> engine::GameObject& {
-        return w.CreateGameObject("x", p);
-    }),
+    EXPECT_THROW(catalogue().RegisterPrefab("Balance",
+                                            [](engine::World& w, engine::Transform* p) -> engine::GameObject& {
+                                                return w.CreateGameObject("x", p);
+                                            }),
                  engine::DuplicateKeyException);
     EXPECT_THROW(catalogue().RegisterAsset<Balance>(""), ArgumentException);
     EXPECT_THROW(catalogue().RegisterAsset<Balance>("Up", "../outside.json"), ArgumentException);

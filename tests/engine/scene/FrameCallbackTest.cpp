@@ -56,9 +56,7 @@ class FrameCallbackTest : public testsupport::EngineTest {
 protected:
     std::vector<std::string> calls;
 
-    Ticked& Add(const std::string& name) {
-        return world().CreateGameObject(name).AddComponent<Ticked>(calls, name);
-    }
+    Ticked& Add(const std::string& name) { return world().CreateGameObject(name).AddComponent<Ticked>(calls, name); }
     // The Update calls of one frame.
     std::vector<std::string> UpdatesOfAFrame() {
         calls.clear();

@@ -80,16 +80,24 @@ std::string CaseName(const ::testing::TestParamInfo<LifecycleCase>& param) { ret
 
 INSTANTIATE_TEST_SUITE_P(
     Lifecycle, LifecycleTable,
-    ::testing::Values(
-        LifecycleCase{"CreatedActive", true, false, false,
-                      {"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate"}},
-        LifecycleCase{"CreatedInactiveStaysQuiet", false, false, false, {}},
-        LifecycleCase{"CreatedInactiveActivatedLater", false, true, false,
-                      {"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate"}},
-        LifecycleCase{"DestroyedBeforeActivationNeverAwakes", false, false, true, {}},
-        LifecycleCase{"DestroyedAfterActivation", true, false, true,
-                      {"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate", "c:OnDisable",
-                       "c:OnDestroy"}}),
+    ::testing::Values(LifecycleCase{"CreatedActive",
+                                    true,
+                                    false,
+                                    false,
+                                    {"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate"}},
+                      LifecycleCase{"CreatedInactiveStaysQuiet", false, false, false, {}},
+                      LifecycleCase{"CreatedInactiveActivatedLater",
+                                    false,
+                                    true,
+                                    false,
+                                    {"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate"}},
+                      LifecycleCase{"DestroyedBeforeActivationNeverAwakes", false, false, true, {}},
+                      LifecycleCase{"DestroyedAfterActivation",
+                                    true,
+                                    false,
+                                    true,
+                                    {"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate", "c:OnDisable",
+                                     "c:OnDestroy"}}),
     CaseName);
 
 TEST_F(LifecycleTest, AwakeAndOnEnableRunAtAddComponentOnAnActiveObject) {
@@ -173,7 +181,9 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndTheObjectIsAliveInsideOnDestroy) {
     struct Probe : engine::Component {
         bool* aliveInOnDestroy;
         explicit Probe(bool* a) : aliveInOnDestroy(a) {}
-        void OnDestroy() override { *aliveInOnDestroy = static_cast<bool>(engine::Ref<engine::GameObject>(gameObject())); }
+        void OnDestroy() override {
+            *aliveInOnDestroy = static_cast<bool>(engine::Ref<engine::GameObject>(gameObject()));
+        }
     };
     bool aliveInOnDestroy = false;
     engine::GameObject& parent = world().CreateGameObject("parent");

@@ -57,8 +57,8 @@ TEST_F(ReentrancyTest, SceneActivationDestroysEveryRootOfTheOldScene) {
     engine().scenes().LoadScene(1);
     RunFrames(1);
     for (const auto& ref : old) EXPECT_FALSE(ref);
-    EXPECT_THAT(calls, ElementsAre("a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy", "c:OnDisable",
-                                   "c:OnDestroy"));
+    EXPECT_THAT(calls,
+                ElementsAre("a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy", "c:OnDisable", "c:OnDestroy"));
     EXPECT_EQ(world().objectCount(), 1u);
 }
 
@@ -98,8 +98,8 @@ TEST_F(ReentrancyTest, DeactivatingInsideOnEnableLeavesTheObjectInactiveAndDisab
     first.onEnable = nullptr;
     go.SetActive(true);
     EXPECT_TRUE(inChild.isActiveAndEnabled());
-    EXPECT_THAT(calls, ElementsAre("first:OnEnable", "second:Awake", "second:OnEnable", "child:Awake",
-                                   "child:OnEnable"));
+    EXPECT_THAT(calls,
+                ElementsAre("first:OnEnable", "second:Awake", "second:OnEnable", "child:Awake", "child:OnEnable"));
 }
 
 TEST_F(ReentrancyTest, ReactivatingInsideOnDisableLeavesTheObjectActiveAndEnabled) {

@@ -114,17 +114,42 @@ TEST_P(PoseCacheTable, AChangeReachesEveryNodeBelowIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, PoseCacheTable,
-    ::testing::Values(
-        PoseChangeCase{"RootLocalPosition", 0, [](engine::Transform& node) { node.SetLocalPosition({3, 2, 1}); }},
-        PoseChangeCase{"MiddleLocalRotation", 2, [](engine::Transform& node) { node.SetLocalRotation(engine::math::Euler({0, 45, 0})); }},
-        PoseChangeCase{"MiddleLocalScale", 3, [](engine::Transform& node) { node.SetLocalScale({2, 2, 2}); }},
-        PoseChangeCase{"MiddleLocalEulerAngles", 1, [](engine::Transform& node) { node.SetLocalEulerAngles({10, 20, 30}); }},
-        PoseChangeCase{"MiddleWorldPosition", 2, [](engine::Transform& node) { node.SetPosition({-4, 1, 9}); }},
-        PoseChangeCase{"MiddleWorldRotation", 4, [](engine::Transform& node) { node.SetEulerAngles({0, -90, 0}); }},
-        PoseChangeCase{"BottomTranslate", 5, [](engine::Transform& node) { node.Translate({0, 0, 2}); }},
-        PoseChangeCase{"MiddleLookAt", 1, [](engine::Transform& node) { node.LookAt({10, 0, 10}); }},
-        PoseChangeCase{"MiddleToRootKeepingWorldPose", 2, [](engine::Transform& node) { node.SetParent(nullptr, true); }},
-        PoseChangeCase{"MiddleToRootKeepingLocalValues", 2, [](engine::Transform& node) { node.SetParent(nullptr, false); }}),
+    ::testing::Values(PoseChangeCase{"RootLocalPosition", 0,
+                                     [](engine::Transform& node) {
+                                         node.SetLocalPosition({3, 2, 1});
+                                     }},
+                      PoseChangeCase{"MiddleLocalRotation", 2,
+                                     [](engine::Transform& node) {
+                                         node.SetLocalRotation(engine::math::Euler({0, 45, 0}));
+                                     }},
+                      PoseChangeCase{"MiddleLocalScale", 3,
+                                     [](engine::Transform& node) {
+                                         node.SetLocalScale({2, 2, 2});
+                                     }},
+                      PoseChangeCase{"MiddleLocalEulerAngles", 1,
+                                     [](engine::Transform& node) {
+                                         node.SetLocalEulerAngles({10, 20, 30});
+                                     }},
+                      PoseChangeCase{"MiddleWorldPosition", 2,
+                                     [](engine::Transform& node) {
+                                         node.SetPosition({-4, 1, 9});
+                                     }},
+                      PoseChangeCase{"MiddleWorldRotation", 4,
+                                     [](engine::Transform& node) {
+                                         node.SetEulerAngles({0, -90, 0});
+                                     }},
+                      PoseChangeCase{"BottomTranslate", 5,
+                                     [](engine::Transform& node) {
+                                         node.Translate({0, 0, 2});
+                                     }},
+                      PoseChangeCase{"MiddleLookAt", 1,
+                                     [](engine::Transform& node) {
+                                         node.LookAt({10, 0, 10});
+                                     }},
+                      PoseChangeCase{"MiddleToRootKeepingWorldPose", 2,
+                                     [](engine::Transform& node) { node.SetParent(nullptr, true); }},
+                      PoseChangeCase{"MiddleToRootKeepingLocalValues", 2,
+                                     [](engine::Transform& node) { node.SetParent(nullptr, false); }}),
     [](const ::testing::TestParamInfo<PoseChangeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(TransformTest, AChildMovedUnderAnotherParentTakesThatParentsPose) {

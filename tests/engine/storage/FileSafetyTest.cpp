@@ -79,7 +79,8 @@ TEST_F(FileSafetyTest, AFileOverTheLimitIsRefusedWithoutBeingReadWhole) {
     WriteRaw(In("exact"), std::string(1000, 'x'));
     WriteRaw(In("over"), std::string(1001, 'x'));
     EXPECT_EQ(File::ReadAllText(In("exact"), 1000), std::string(1000, 'x'));
-    EXPECT_EQ(ReadError(In("over"), 1000), "Could not read file \"" + In("over").string() + "\": it is larger than 1000 bytes");
+    EXPECT_EQ(ReadError(In("over"), 1000),
+              "Could not read file \"" + In("over").string() + "\": it is larger than 1000 bytes");
     EXPECT_EQ(File::ReadAllText(In("over")), std::string(1001, 'x')) << "no limit unless one is asked for";
     static_assert(File::MaxSaveFileBytes == 1024 * 1024);
 }
@@ -98,14 +99,17 @@ TEST_F(FileSafetyTest, SpecialFilesInAFilesPlaceAreRefusedAtOnce) {
 TEST_F(FileSafetyTest, NamesUpToTheSystemLimitCanBeWritten) {
     const std::string twoBytes = "\xc3\xa9"; // é
     std::vector<std::string> names;
-    for (const std::size_t length : {1u, 219u, 220u, 221u, 245u, 250u, 254u, 255u}) names.push_back(std::string(length, 'n'));
+    for (const std::size_t length : {1u, 219u, 220u, 221u, 245u, 250u, 254u, 255u})
+        names.push_back(std::string(length, 'n'));
     std::string accented;
     while (accented.size() + 2 <= 255) accented += twoBytes;
     names.push_back(accented + "x"); // 255 bytes of which most are two-byte characters
     for (const std::string& name : names) {
         SCOPED_TRACE(name.size());
         std::string temporary;
-        AtomicWriteHooks::BeforeRename = [&](const fs::path& temp, const fs::path&) { temporary = temp.filename().string(); };
+        AtomicWriteHooks::BeforeRename = [&](const fs::path& temp, const fs::path&) {
+            temporary = temp.filename().string();
+        };
         File::WriteAllText(In(name), "{}");
         EXPECT_EQ(ReadRaw(In(name)), "{}");
         EXPECT_LE(temporary.size(), 255u);
@@ -147,8 +151,7 @@ TEST_F(FileSafetyTest, StaleTemporariesOfAFileAreRemovedAndLiveOnesKept) {
     ::waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT);
 
     const std::vector<std::string> stale = {
-        "PlayerDataJson.tmp" + gone + "-3",
-        "PlayerDataJson.tmp" + std::to_string(zombie) + "-1",
+        "PlayerDataJson.tmp" + gone + "-3", "PlayerDataJson.tmp" + std::to_string(zombie) + "-1",
         "PlayerDataJson.tmp" + self + "-900", // written long before this process started: its pid was reused
     };
     const std::vector<std::string> kept = {
@@ -226,9 +229,9 @@ TEST_F(FileSafetyTest, WhenNoNameIsFreeTheFileStaysAsItIs) {
         (void)File::KeepAside(In("save"), ".corrupt");
         ADD_FAILURE() << "no exception";
     } catch (const IOException& error) {
-        EXPECT_EQ(std::string(error.what()), "Could not keep file \"" + In("save").string() + "\" aside: every name from \"" +
-                                                 In("save.corrupt").string() + "\" to \"" + In("save.corrupt.99").string() +
-                                                 "\" is taken");
+        EXPECT_EQ(std::string(error.what()), "Could not keep file \"" + In("save").string() +
+                                                 "\" aside: every name from \"" + In("save.corrupt").string() +
+                                                 "\" to \"" + In("save.corrupt.99").string() + "\" is taken");
     }
     EXPECT_EQ(ReadRaw(In("save")), "damaged");
 }

@@ -44,7 +44,8 @@ TEST_F(IntPreferencesDamageTest, DamagedContentIsRefusedWithItsReason) {
         std::string content;
         std::string reason;
     } cases[] = {
-        {"deep nesting before another key", R"({"x":)" + std::string(150000, '[') + std::string(150000, ']') + R"(,"savesVersion":2})",
+        {"deep nesting before another key",
+         R"({"x":)" + std::string(150000, '[') + std::string(150000, ']') + R"(,"savesVersion":2})",
          "Invalid JSON text at byte 69, line 1, column 69: arrays and objects are nested too deeply"},
         {"a valid head and a NUL", "{\"savesVersion\":2}\0{\"savesVersion\":1}"s,
          "Invalid JSON text at byte 19, line 1, column 19: a NUL character is not allowed in JSON text"},
@@ -76,8 +77,8 @@ TEST_F(IntPreferencesDamageTest, SomethingOtherThanAFileInItsPlaceIsDamagedAndKe
     fs::create_directories(File() / "inside");
     IntPreferences prefs(File());
     EXPECT_TRUE(prefs.StartedFromDamagedFile());
-    EXPECT_THAT(_log.Errors(), ElementsAre(HasSubstr("is damaged and is ignored: Could not read file \"" + File().string() +
-                                                     "\": Is a directory")));
+    EXPECT_THAT(_log.Errors(), ElementsAre(HasSubstr("is damaged and is ignored: Could not read file \"" +
+                                                     File().string() + "\": Is a directory")));
     prefs.SetInt("savesVersion", 2);
     EXPECT_TRUE(fs::is_directory(In("preferences.json.corrupt") / "inside"));
     EXPECT_EQ(ReadRaw(File()), R"({"savesVersion":2})");
@@ -103,9 +104,10 @@ TEST_F(IntPreferencesDamageTest, ASecondDamageNeverReplacesTheFirstCopy) {
     EXPECT_EQ(ReadRaw(In("preferences.json.corrupt")), "first damage");
     EXPECT_EQ(ReadRaw(In("preferences.json.corrupt.1")), "second damage");
     EXPECT_EQ(ReadRaw(In("preferences.json.corrupt.2")), "third damage");
-    EXPECT_THAT(_log.Warnings(), ElementsAre(HasSubstr("kept as \"" + In("preferences.json.corrupt").string() + "\""),
-                                             HasSubstr("kept as \"" + In("preferences.json.corrupt.1").string() + "\""),
-                                             HasSubstr("kept as \"" + In("preferences.json.corrupt.2").string() + "\"")));
+    EXPECT_THAT(_log.Warnings(),
+                ElementsAre(HasSubstr("kept as \"" + In("preferences.json.corrupt").string() + "\""),
+                            HasSubstr("kept as \"" + In("preferences.json.corrupt.1").string() + "\""),
+                            HasSubstr("kept as \"" + In("preferences.json.corrupt.2").string() + "\"")));
 }
 
 TEST_F(IntPreferencesDamageTest, ADamagedFileThatCannotBeKeptAsideIsNotOverwritten) {

@@ -18,8 +18,8 @@ namespace {
 
 using testing::EntryNames;
 using testing::ReadRaw;
-using testing::WriteRaw;
 using testing::TempDir;
+using testing::WriteRaw;
 
 class IntPreferencesTest : public ::testing::Test {
 protected:
@@ -88,9 +88,12 @@ TEST_F(IntPreferencesTest, AFailedWriteKeepsThePreviousValues) {
 
 TEST_F(IntPreferencesTest, ADamagedFileIsLoggedIgnoredAndKeptAside) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"savesVersion=2", "Invalid JSON text at byte 1, line 1, column 1: syntax error while parsing value - invalid literal; last read: 's'"},
-        {"", "Invalid JSON text at byte 1, line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
-        {R"({"savesVersion":2)", "Invalid JSON text at byte 18, line 1, column 18: syntax error while parsing object - unexpected end of input; expected '}'"},
+        {"savesVersion=2", "Invalid JSON text at byte 1, line 1, column 1: syntax error while parsing value - invalid "
+                           "literal; last read: 's'"},
+        {"", "Invalid JSON text at byte 1, line 1, column 1: syntax error while parsing value - unexpected end of "
+             "input; expected '[', '{', or a literal"},
+        {R"({"savesVersion":2)", "Invalid JSON text at byte 18, line 1, column 18: syntax error while parsing object - "
+                                 "unexpected end of input; expected '}'"},
         {"[2]", "the file does not hold a JSON object"},
         {R"({"savesVersion":"2"})", "the value of \"savesVersion\" is not a 32-bit integer"},
         {R"({"a":1,"savesVersion":2147483648})", "the value of \"savesVersion\" is not a 32-bit integer"},
@@ -105,15 +108,16 @@ TEST_F(IntPreferencesTest, ADamagedFileIsLoggedIgnoredAndKeptAside) {
         IntPreferences prefs(File());
         EXPECT_EQ(prefs.GetInt("savesVersion", -1), -1);
         EXPECT_FALSE(prefs.HasKey("a"));
-        EXPECT_EQ(_log.Errors(), std::vector<std::string>{"[IntPreferences] - The preferences file \"" + File().string() +
-                                                          "\" is damaged and is ignored: " + reason});
+        EXPECT_EQ(_log.Errors(), std::vector<std::string>{"[IntPreferences] - The preferences file \"" +
+                                                          File().string() + "\" is damaged and is ignored: " + reason});
         EXPECT_EQ(ReadRaw(File()), content) << "reading leaves the damaged file alone";
 
         prefs.SetInt("savesVersion", 2);
         EXPECT_EQ(ReadRaw(File().string() + ".corrupt"), content);
         EXPECT_EQ(ReadRaw(File()), R"({"savesVersion":2})");
-        EXPECT_EQ(_log.Warnings(), std::vector<std::string>{"[IntPreferences] - The damaged preferences file was kept as \"" +
-                                                            File().string() + ".corrupt\""});
+        EXPECT_EQ(_log.Warnings(),
+                  std::vector<std::string>{"[IntPreferences] - The damaged preferences file was kept as \"" +
+                                           File().string() + ".corrupt\""});
         prefs.SetInt("other", 3);
         EXPECT_EQ(ReadRaw(File().string() + ".corrupt"), content) << "kept aside once, not replaced by later writes";
         EXPECT_EQ(IntPreferences(File()).GetInt("savesVersion"), 2);

@@ -45,15 +45,19 @@ TEST(JsonLimits, NestingUpToTheLimitIsReadAndDeeperIsRefusedWhereItBegins) {
         std::string error;
     } cases[] = {
         {Nested(65), "Invalid JSON text at byte 65, line 1, column 65: arrays and objects are nested too deeply"},
-        {R"({"a":)" + Nested(64) + "}", "Invalid JSON text at byte 69, line 1, column 69: arrays and objects are nested too deeply"},
-        {std::string(64, '[') + "\n{", "Invalid JSON text at byte 66, line 2, column 1: arrays and objects are nested too deeply"},
+        {R"({"a":)" + Nested(64) + "}",
+         "Invalid JSON text at byte 69, line 1, column 69: arrays and objects are nested too deeply"},
+        {std::string(64, '[') + "\n{",
+         "Invalid JSON text at byte 66, line 2, column 1: arrays and objects are nested too deeply"},
         // The shape that overflowed the stack: a deep value followed by another key, in a
         // file as large as the release build needed to crash.
         {R"({"x":)" + Nested(150000) + R"(,"savesVersion":2})",
          "Invalid JSON text at byte 69, line 1, column 69: arrays and objects are nested too deeply"},
-        {std::string(1 << 20, '['), "Invalid JSON text at byte 65, line 1, column 65: arrays and objects are nested too deeply"},
+        {std::string(1 << 20, '['),
+         "Invalid JSON text at byte 65, line 1, column 65: arrays and objects are nested too deeply"},
         // An error before the deep part is reported as it stands.
-        {"[1 2" + Nested(100), "Invalid JSON text at byte 4, line 1, column 4: syntax error while parsing array - unexpected number literal"},
+        {"[1 2" + Nested(100),
+         "Invalid JSON text at byte 4, line 1, column 4: syntax error while parsing array - unexpected number literal"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));
@@ -63,7 +67,8 @@ TEST(JsonLimits, NestingUpToTheLimitIsReadAndDeeperIsRefusedWhereItBegins) {
 
 TEST(JsonLimits, BracketsInsideStringsDoNotCount) {
     const std::string deepText = R"(["\"\\)" + std::string(200, '[') + std::string(200, '{') + R"("])";
-    EXPECT_EQ(engine::ParseJson(deepText)[0].get<std::string>(), "\"\\" + std::string(200, '[') + std::string(200, '{'));
+    EXPECT_EQ(engine::ParseJson(deepText)[0].get<std::string>(),
+              "\"\\" + std::string(200, '[') + std::string(200, '{'));
     const std::string escapedQuote = R"(["\"[[[[" ,)" + Nested(62) + "]";
     EXPECT_NO_THROW((void)engine::ParseJson(escapedQuote));
 }
@@ -105,7 +110,8 @@ TEST(JsonLimits, ANulByteAnywhereIsASyntaxError) {
     } cases[] = {
         {"123\0more"s, "Invalid JSON text at byte 4, line 1, column 4: a NUL character is not allowed in JSON text"},
         {"123\0"s, "Invalid JSON text at byte 4, line 1, column 4: a NUL character is not allowed in JSON text"},
-        {"{\"Ids\":[1,2]}\0{\"Ids\":[]}"s, "Invalid JSON text at byte 14, line 1, column 14: a NUL character is not allowed"},
+        {"{\"Ids\":[1,2]}\0{\"Ids\":[]}"s,
+         "Invalid JSON text at byte 14, line 1, column 14: a NUL character is not allowed"},
         {"{\"Ids\":[1,\0"s, "Invalid JSON text at byte 11, line 1, column 11: a NUL character is not allowed"},
         {"\0"s, "Invalid JSON text at byte 1, line 1, column 1: a NUL character is not allowed"},
         {"[\"a\0b\"]"s, "Invalid JSON text at byte 4, line 1, column 4: a NUL character is not allowed"},

@@ -118,16 +118,18 @@ Sample MakeSample() {
 }
 
 TEST(JsonWrite, CompactTextInDeclarationOrderWithEnumsAsNumbers) {
-    EXPECT_EQ(Serialize(MakeSample()),
-              R"({"Zeta":-4,"Health":0.1,"Title":"Maximus","Benches":[{"Name":7,"Active":true,"Count":3,"Weight":1.5},)"
-              R"({"Name":300,"Active":false,"Count":65535,"Weight":-0.0}],"Ids":[],"Ratio":0.1,"IsBoss":true,"Temper":-3})");
+    EXPECT_EQ(
+        Serialize(MakeSample()),
+        R"({"Zeta":-4,"Health":0.1,"Title":"Maximus","Benches":[{"Name":7,"Active":true,"Count":3,"Weight":1.5},)"
+        R"({"Name":300,"Active":false,"Count":65535,"Weight":-0.0}],"Ids":[],"Ratio":0.1,"IsBoss":true,"Temper":-3})");
 }
 
 TEST(JsonWrite, StringsAreEscaped) {
     Sample s;
     s.Title = "say \"hi\"\\ \n\t\x01 \xc3\xa9";
     const std::string text = Serialize(s);
-    EXPECT_THAT(text, HasSubstr(R"("Title":"say \"hi\"\\ \n\t\u0001 )" "\xc3\xa9\""));
+    EXPECT_THAT(text, HasSubstr(R"("Title":"say \"hi\"\\ \n\t\u0001 )"
+                                "\xc3\xa9\""));
     EXPECT_EQ(Deserialize<Sample>(text), s);
 }
 
@@ -163,7 +165,7 @@ TEST(JsonFloats, ShortestTextThatReadsBackToTheSameFloat) {
         {16777216.0f, "16777216.0"},
         {1e10f, "1e+10"},
         {123.456f, "123.456"},
-        {2.00383f, "2.00383"},         // a double printer gives 2.0038299999999998 here
+        {2.00383f, "2.00383"},           // a double printer gives 2.0038299999999998 here
         {7.038531e-26f, "7.038531e-26"}, // its text and its double round to different floats
     };
     for (const auto& c : cases) {
@@ -193,7 +195,11 @@ TEST(JsonFloats, SweepOfBitPatternsRoundTripsInShortestForm) {
 
 TEST(JsonFloats, ReadsTextFromOtherWriters) {
     const std::vector<std::pair<const char*, float>> cases = {
-        {"0.10000000149011612", 0.1f}, {"1", 1.0f}, {"-7", -7.0f}, {"1E2", 100.0f}, {"3.4028235e38", std::numeric_limits<float>::max()},
+        {"0.10000000149011612", 0.1f},
+        {"1", 1.0f},
+        {"-7", -7.0f},
+        {"1E2", 100.0f},
+        {"3.4028235e38", std::numeric_limits<float>::max()},
     };
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text);
@@ -203,8 +209,13 @@ TEST(JsonFloats, ReadsTextFromOtherWriters) {
 
 TEST(JsonFloats, DoublesUseTheirShortestForm) {
     const std::vector<std::pair<double, const char*>> cases = {
-        {0.1, "0.1"}, {1.0, "1.0"}, {-0.0, "-0.0"}, {0.30000000000000004, "0.30000000000000004"},
-        {1e300, "1e+300"}, {5e-324, "5e-324"}, {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {0.1, "0.1"},
+        {1.0, "1.0"},
+        {-0.0, "-0.0"},
+        {0.30000000000000004, "0.30000000000000004"},
+        {1e300, "1e+300"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
     };
     for (const auto& [value, text] : cases) {
         SCOPED_TRACE(text);
@@ -217,9 +228,24 @@ TEST(JsonFloats, NonFiniteValuesCannotBeWritten) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<std::pair<Sample, std::string>> cases = {
-        {[&] { Sample s; s.Health = nan; return s; }(), R"(Cannot write JSON value at "Health": nan is not a JSON number)"},
-        {[&] { Sample s; s.Ratio = -static_cast<double>(inf); return s; }(), R"(Cannot write JSON value at "Ratio": -inf is not a JSON number)"},
-        {[&] { Sample s; s.Benches.resize(3); s.Benches[2].Weight = inf; return s; }(),
+        {[&] {
+             Sample s;
+             s.Health = nan;
+             return s;
+         }(),
+         R"(Cannot write JSON value at "Health": nan is not a JSON number)"},
+        {[&] {
+             Sample s;
+             s.Ratio = -static_cast<double>(inf);
+             return s;
+         }(),
+         R"(Cannot write JSON value at "Ratio": -inf is not a JSON number)"},
+        {[&] {
+             Sample s;
+             s.Benches.resize(3);
+             s.Benches[2].Weight = inf;
+             return s;
+         }(),
          R"(Cannot write JSON value at "Benches[2].Weight": inf is not a JSON number)"},
     };
     for (const auto& [sample, message] : cases) {
@@ -227,7 +253,8 @@ TEST(JsonFloats, NonFiniteValuesCannotBeWritten) {
         EXPECT_EQ(FormatError([&] { (void)ToJson(sample); }), message);
     }
     JsonValue handMade = {{"List", {1.0, std::nan("")}}};
-    EXPECT_EQ(FormatError([&] { (void)DumpCompact(handMade); }), R"(Cannot write JSON value at "List[1]": nan is not a JSON number)");
+    EXPECT_EQ(FormatError([&] { (void)DumpCompact(handMade); }),
+              R"(Cannot write JSON value at "List[1]": nan is not a JSON number)");
 }
 
 TEST(JsonFloats, NumbersBeyondTheFloatRangeAreRefused) {
@@ -244,7 +271,8 @@ TEST(JsonRead, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     expected.Zeta = 5;
     expected.Benches = {Bench{}};
     expected.Benches[0].Count = 9;
-    EXPECT_EQ(Deserialize<Sample>(R"({"Extra":{"deep":[1,"x"]},"Zeta":5,"Benches":[{"Count":9,"Colour":"red"}],"Boss":true})"),
+    EXPECT_EQ(Deserialize<Sample>(
+                  R"({"Extra":{"deep":[1,"x"]},"Zeta":5,"Benches":[{"Count":9,"Colour":"red"}],"Boss":true})"),
               expected)
         << "\"Boss\" is not the key of the Boss member and is ignored";
 }
@@ -267,7 +295,8 @@ TEST(JsonRead, WrongTypeNamesTheFieldPath) {
         {R"({"IsBoss":1})", R"(Invalid JSON value at "IsBoss": expected true or false, found 1)"},
         {R"({"Temper":"Sad"})", R"(Invalid JSON value at "Temper": expected an integer, found "Sad")"},
         {R"({"Benches":{}})", R"(Invalid JSON value at "Benches": expected an array, found an object)"},
-        {R"({"Benches":[{},{},{"Count":true}]})", R"(Invalid JSON value at "Benches[2].Count": expected an integer, found true)"},
+        {R"({"Benches":[{},{},{"Count":true}]})",
+         R"(Invalid JSON value at "Benches[2].Count": expected an integer, found true)"},
         {R"({"Benches":[[]]})", R"(Invalid JSON value at "Benches[0]": expected an object, found an array)"},
         {R"({"Ids":[1,2,"3"]})", R"(Invalid JSON value at "Ids[2]": expected an integer, found "3")"},
         {R"({"Zeta":"a very long title that goes on and on and on and on"})",
@@ -334,12 +363,14 @@ TEST(JsonRead, IntegersOutsideTheMemberRangeAreRefused) {
 
 TEST(JsonParse, SyntaxErrorsGiveTheBytePosition) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "Invalid JSON text at byte 1, line 1, column 1: syntax error while parsing value - unexpected end of input"},
+        {"",
+         "Invalid JSON text at byte 1, line 1, column 1: syntax error while parsing value - unexpected end of input"},
         {R"({"Zeta":1,x})", "Invalid JSON text at byte 11, line 1, column 11: syntax error while parsing object key"},
         {"{\"Zeta\":\n}", "Invalid JSON text at byte 10, line 2, column 1: syntax error while parsing value"},
         {R"({"Zeta":1} x)", "Invalid JSON text at byte 12, line 1, column 12: syntax error while parsing value"},
         {R"({"Ids":[1,2,]})", "Invalid JSON text at byte 13, line 1, column 13: syntax error while parsing value"},
-        {"{\"Title\":\"\xff\"}", "Invalid JSON text at byte 11, line 1, column 11: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"?'"},
+        {"{\"Title\":\"\xff\"}", "Invalid JSON text at byte 11, line 1, column 11: syntax error while parsing value - "
+                                 "invalid string: ill-formed UTF-8 byte; last read: '\"?'"},
         {R"({"Ratio":1e400})", "Invalid JSON text: number overflow parsing '1e400'"},
     };
     for (const auto& [text, start] : cases) {
@@ -353,7 +384,8 @@ TEST(JsonWrite, InvalidUtf8IsRefusedWithItsPath) {
     Sample s;
     s.Benches.resize(1);
     s.Title = "bad \xff";
-    EXPECT_EQ(FormatError([&] { (void)Serialize(s); }), R"(Cannot write JSON value at "Title": the string is not valid UTF-8)");
+    EXPECT_EQ(FormatError([&] { (void)Serialize(s); }),
+              R"(Cannot write JSON value at "Title": the string is not valid UTF-8)");
 }
 
 } // namespace

@@ -22,9 +22,9 @@ namespace {
 
 using testing::EntryNames;
 using testing::ReadRaw;
-using testing::WriteRaw;
 using testing::ScopedEnv;
 using testing::TempDir;
+using testing::WriteRaw;
 
 // Resets the write hook even when a test fails half-way.
 struct HookReset {
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(FileTest, WriteThenReadGivesTheExactBytes) {
     const std::vector<std::string> texts = {
-        "", "{\"a\":1}", std::string("nul\0inside\r\n", 13), std::string(1 << 20, 'x') + "end",
+        "",      "{\"a\":1}", std::string("nul\0inside\r\n", 13), std::string(1 << 20, 'x') + "end",
         "short", // shorter than the previous content: nothing of it may remain
     };
     const fs::path file = In("PlayerDataJson");

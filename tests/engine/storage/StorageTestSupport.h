@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
-#include <stdlib.h>
-#include <system_error>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
+#include <stdlib.h>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace engine::testing {
@@ -41,7 +41,8 @@ private:
 // Sorted names of the entries of `directory`.
 inline std::vector<std::string> EntryNames(const std::filesystem::path& directory) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -66,12 +67,16 @@ class ScopedEnv {
 public:
     ScopedEnv(std::string name, std::optional<std::string> value) : _name(std::move(name)) {
         if (const char* old = std::getenv(_name.c_str())) _old = old;
-        if (value) ::setenv(_name.c_str(), value->c_str(), 1);
-        else ::unsetenv(_name.c_str());
+        if (value)
+            ::setenv(_name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(_name.c_str());
     }
     ~ScopedEnv() {
-        if (_old) ::setenv(_name.c_str(), _old->c_str(), 1);
-        else ::unsetenv(_name.c_str());
+        if (_old)
+            ::setenv(_name.c_str(), _old->c_str(), 1);
+        else
+            ::unsetenv(_name.c_str());
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;

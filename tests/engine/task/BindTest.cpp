@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
-#include "support/EngineFixture.h"
 #include "engine/task/TaskTestSupport.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -70,10 +70,18 @@ TEST_F(BindTest, LosingTheOwnerCancelsTheRoutineWithoutRunningItFurther) {
         ASSERT_EQ(probe.ticks, 2);
 
         switch (c.loss) {
-        case Loss::Deactivate: bound.SetActive(false); break;
-        case Loss::DeactivateParent: root.SetActive(false); break;
-        case Loss::Destroy: engine::Destroy(bound); break;
-        case Loss::DestroyParent: engine::Destroy(root); break;
+        case Loss::Deactivate:
+            bound.SetActive(false);
+            break;
+        case Loss::DeactivateParent:
+            root.SetActive(false);
+            break;
+        case Loss::Destroy:
+            engine::Destroy(bound);
+            break;
+        case Loss::DestroyParent:
+            engine::Destroy(root);
+            break;
         }
         EXPECT_EQ(probe.destroyed, c.immediate);
         RunFrames(1);

@@ -9,8 +9,8 @@
 
 #include "engine/loop/Time.h"
 #include "engine/task/TaskScheduler.h"
-#include "support/EngineFixture.h"
 #include "engine/task/TaskTestSupport.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -44,12 +44,21 @@ struct DelayCase {
 
 TEST_F(TaskSchedulerTest, DelaysEndAtTheFirstStageWhereScaledTimeReachesThem) {
     const DelayCase cases[] = {
-        {1.0f / 60, 1.0f, 0, 1},   {1.0f / 60, 1.0f, 1, 1},    {1.0f / 60, 1.0f, 16, 1},
-        {1.0f / 60, 1.0f, 17, 2},  {1.0f / 60, 1.0f, 99, 6},   {1.0f / 60, 1.0f, 100, 6},
-        {1.0f / 60, 1.0f, 101, 7}, {1.0f / 60, 0.5f, 100, 12}, {1.0f / 60, 2.0f, 100, 3},
-        {0.1f, 1.0f, 250, 3},      {0.1f, 1.0f, 1000, 10},
+        {1.0f / 60, 1.0f, 0, 1},
+        {1.0f / 60, 1.0f, 1, 1},
+        {1.0f / 60, 1.0f, 16, 1},
+        {1.0f / 60, 1.0f, 17, 2},
+        {1.0f / 60, 1.0f, 99, 6},
+        {1.0f / 60, 1.0f, 100, 6},
+        {1.0f / 60, 1.0f, 101, 7},
+        {1.0f / 60, 0.5f, 100, 12},
+        {1.0f / 60, 2.0f, 100, 3},
+        {0.1f, 1.0f, 250, 3},
+        {0.1f, 1.0f, 1000, 10},
         // 0.01f is a hair under 10 ms: whole frames still count as whole.
-        {0.01f, 1.0f, 10, 1},      {0.01f, 1.0f, 100, 10},     {0.01f, 1.0f, 101, 11},
+        {0.01f, 1.0f, 10, 1},
+        {0.01f, 1.0f, 100, 10},
+        {0.01f, 1.0f, 101, 11},
     };
     for (const DelayCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.milliseconds << " ms at " << c.frameDelta << " s per frame, scale "
@@ -176,9 +185,9 @@ TEST_F(TaskSchedulerTest, ContinuationsRunAfterEveryWaitOfTheStageWasChecked) {
         log.push_back("delay");
     }).Forget();
     Then(task::WaitUntil([&] {
-        log.push_back(flag ? "saw flag" : "saw no flag");
-        return true;
-    }),
+             log.push_back(flag ? "saw flag" : "saw no flag");
+             return true;
+         }),
          [&] { log.push_back("until"); })
         .Forget();
     RunFrames(1);

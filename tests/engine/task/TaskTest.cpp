@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/task/TaskScheduler.h"
-#include "support/EngineFixture.h"
 #include "engine/task/TaskTestSupport.h"
+#include "support/EngineFixture.h"
 
 namespace {
 

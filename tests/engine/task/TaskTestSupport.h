@@ -22,11 +22,16 @@ enum class Point { BetweenFrames, Update, TaskUpdate, LateUpdate, LastStage };
 
 inline const char* Name(Point point) {
     switch (point) {
-    case Point::BetweenFrames: return "between frames";
-    case Point::Update: return "Update";
-    case Point::TaskUpdate: return "a task update continuation";
-    case Point::LateUpdate: return "LateUpdate";
-    case Point::LastStage: return "a last-stage continuation";
+    case Point::BetweenFrames:
+        return "between frames";
+    case Point::Update:
+        return "Update";
+    case Point::TaskUpdate:
+        return "a task update continuation";
+    case Point::LateUpdate:
+        return "LateUpdate";
+    case Point::LastStage:
+        return "a last-stage continuation";
     }
     return "?";
 }
@@ -54,11 +59,21 @@ inline Task<> Then(Task<> first, std::function<void()> action) {
 // Arranges for `action` to run at `point` of the next frame (frame 1 when called before any).
 inline void RunAt(engine::World& world, Point point, std::function<void()> action) {
     switch (point) {
-    case Point::BetweenFrames: action(); return;
-    case Point::Update: world.CreateGameObject("hook").AddComponent<Hook>().onUpdate = std::move(action); return;
-    case Point::LateUpdate: world.CreateGameObject("hook").AddComponent<Hook>().onLateUpdate = std::move(action); return;
-    case Point::TaskUpdate: Then(engine::task::Delay(0), std::move(action)).Forget(); return;
-    case Point::LastStage: Then(engine::task::NextLastStage(), std::move(action)).Forget(); return;
+    case Point::BetweenFrames:
+        action();
+        return;
+    case Point::Update:
+        world.CreateGameObject("hook").AddComponent<Hook>().onUpdate = std::move(action);
+        return;
+    case Point::LateUpdate:
+        world.CreateGameObject("hook").AddComponent<Hook>().onLateUpdate = std::move(action);
+        return;
+    case Point::TaskUpdate:
+        Then(engine::task::Delay(0), std::move(action)).Forget();
+        return;
+    case Point::LastStage:
+        Then(engine::task::NextLastStage(), std::move(action)).Forget();
+        return;
     }
 }
 
@@ -66,8 +81,7 @@ inline void RunAt(engine::World& world, Point point, std::function<void()> actio
 inline Task<> RecordEnd(Task<> task, std::int64_t* frame) {
     try {
         co_await task;
-    } catch (...) {
-    }
+    } catch (...) {}
     *frame = engine::Time::frameCount();
 }
 

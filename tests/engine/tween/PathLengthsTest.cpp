@@ -78,15 +78,14 @@ TEST_P(PathLengthsTest, EveryPathFollowsTheCurveThroughItsPoints) {
 
 std::string PathName(const ::testing::TestParamInfo<PathCase>& path) { return path.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, PathLengthsTest,
-    ::testing::Values(PathCase{"OneWaypoint", {{3, 0, 1}}, 10},
-                      PathCase{"AFlightArc", {{2, 3, 0}, {5, 0, 4}}, 10},
-                      PathCase{"ThreeWaypoints", {{2, 3, 0}, {5, 0, 4}, {6, 1, -3}}, 16},
-                      PathCase{"FourWaypoints", {{2, 3, 0}, {5, 0, 4}, {6, 1, -3}, {0, 0, 0}}, 10},
-                      PathCase{"AFineArc", {{2, 3, 0}, {5, 0, 4}}, 40},
-                      PathCase{"ARepeatedPoint", {{2, 3, 0}, {2, 3, 0}, {5, 0, 4}}, 10}),
-    PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, PathLengthsTest,
+                         ::testing::Values(PathCase{"OneWaypoint", {{3, 0, 1}}, 10},
+                                           PathCase{"AFlightArc", {{2, 3, 0}, {5, 0, 4}}, 10},
+                                           PathCase{"ThreeWaypoints", {{2, 3, 0}, {5, 0, 4}, {6, 1, -3}}, 16},
+                                           PathCase{"FourWaypoints", {{2, 3, 0}, {5, 0, 4}, {6, 1, -3}, {0, 0, 0}}, 10},
+                                           PathCase{"AFineArc", {{2, 3, 0}, {5, 0, 4}}, 40},
+                                           PathCase{"ARepeatedPoint", {{2, 3, 0}, {2, 3, 0}, {5, 0, 4}}, 10}),
+                         PathName);
 
 TEST(CatmullRomPathStorage, TheCurveMeasuredOnCallerStorageIsTheCurvesOwn) {
     const std::vector<glm::vec3> points{{0, 0, 0}, {1, 2, 0}, {4, 0, 1}};
@@ -96,7 +95,8 @@ TEST(CatmullRomPathStorage, TheCurveMeasuredOnCallerStorageIsTheCurvesOwn) {
     tween::CatmullRomPath::Measure(points, 10, lengths);
     EXPECT_FLOAT_EQ(lengths.back(), path.Length());
     for (float fraction : {0.0f, 0.1f, 0.37f, 0.5f, 0.99f, 1.0f})
-        EXPECT_EQ(tween::CatmullRomPath::EvaluateOn(points, 10, lengths, fraction), path.Evaluate(fraction)) << fraction;
+        EXPECT_EQ(tween::CatmullRomPath::EvaluateOn(points, 10, lengths, fraction), path.Evaluate(fraction))
+            << fraction;
 }
 
 } // namespace

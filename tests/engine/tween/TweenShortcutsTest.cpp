@@ -53,16 +53,35 @@ struct MoveCase {
 TEST_F(TweenShortcutsTest, MovesAndScalesGoLinearlyToTheirExactEnd) {
     // The moved object sits under a parent at (10, 0, 0) scaled by 2, so world and local differ.
     const MoveCase cases[] = {
-        {"world move", [](Transform& t) { return tween::Move(t, {14, 4, 0}, 0.5f); },
-         [](const Transform& t) { return t.position(); }, {13, 2, 0}, {14, 4, 0}},
-        {"local move", [](Transform& t) { return tween::LocalMove(t, {2, 2, 2}, 0.5f); },
-         [](const Transform& t) { return t.localPosition(); }, {1.5f, 1, 1}, {2, 2, 2}},
-        {"world height", [](Transform& t) { return tween::MoveY(t, 6.0f, 0.5f); },
-         [](const Transform& t) { return t.position(); }, {12, 3, 0}, {12, 6, 0}},
-        {"scale", [](Transform& t) { return tween::Scale(t, glm::vec3(3, 1, 5), 0.5f); },
-         [](const Transform& t) { return t.localScale(); }, {2, 1, 3}, {3, 1, 5}},
-        {"uniform scale", [](Transform& t) { return tween::Scale(t, 0.0f, 0.5f); },
-         [](const Transform& t) { return t.localScale(); }, {0.5f, 0.5f, 0.5f}, {0, 0, 0}},
+        {"world move",
+         [](Transform& t) {
+             return tween::Move(t, {14, 4, 0}, 0.5f);
+         },
+         [](const Transform& t) { return t.position(); },
+         {13, 2, 0},
+         {14, 4, 0}},
+        {"local move",
+         [](Transform& t) {
+             return tween::LocalMove(t, {2, 2, 2}, 0.5f);
+         },
+         [](const Transform& t) { return t.localPosition(); },
+         {1.5f, 1, 1},
+         {2, 2, 2}},
+        {"world height",
+         [](Transform& t) { return tween::MoveY(t, 6.0f, 0.5f); },
+         [](const Transform& t) { return t.position(); },
+         {12, 3, 0},
+         {12, 6, 0}},
+        {"scale",
+         [](Transform& t) { return tween::Scale(t, glm::vec3(3, 1, 5), 0.5f); },
+         [](const Transform& t) { return t.localScale(); },
+         {2, 1, 3},
+         {3, 1, 5}},
+        {"uniform scale",
+         [](Transform& t) { return tween::Scale(t, 0.0f, 0.5f); },
+         [](const Transform& t) { return t.localScale(); },
+         {0.5f, 0.5f, 0.5f},
+         {0, 0, 0}},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);

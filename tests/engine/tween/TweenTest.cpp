@@ -68,11 +68,21 @@ TEST_F(TweenTest, TheFirstPassComesAtTheNextTweenStageAndTakesNoTime) {
             Track(value, 1.0f, 1.0f);
         };
         switch (c.creation) {
-        case Creation::BetweenFrames: tasktest::RunAt(world(), tasktest::Point::BetweenFrames, create); break;
-        case Creation::Update: tasktest::RunAt(world(), tasktest::Point::Update, create); break;
-        case Creation::TaskUpdate: tasktest::RunAt(world(), tasktest::Point::TaskUpdate, create); break;
-        case Creation::LateUpdate: tasktest::RunAt(world(), tasktest::Point::LateUpdate, create); break;
-        case Creation::TweenCallback: tween::NewSequence().InsertCallback(0.0f, create); break;
+        case Creation::BetweenFrames:
+            tasktest::RunAt(world(), tasktest::Point::BetweenFrames, create);
+            break;
+        case Creation::Update:
+            tasktest::RunAt(world(), tasktest::Point::Update, create);
+            break;
+        case Creation::TaskUpdate:
+            tasktest::RunAt(world(), tasktest::Point::TaskUpdate, create);
+            break;
+        case Creation::LateUpdate:
+            tasktest::RunAt(world(), tasktest::Point::LateUpdate, create);
+            break;
+        case Creation::TweenCallback:
+            tween::NewSequence().InsertCallback(0.0f, create);
+            break;
         }
         RunFrames(static_cast<int>(c.firstPass));
         EXPECT_THAT(log, ElementsAre(std::to_string(c.firstPass) + ":first pass"));
@@ -155,8 +165,11 @@ TEST_F(TweenTest, ATweenLoopRestartsFromItsStartValue) {
 TEST_F(TweenTest, ANestedSequenceKeepsItsOwnTimelineAndLoops) {
     tween::Sequence inner = tween::NewSequence();
     inner.AppendInterval(0.25f).InsertCallback(0.125f, Note("inner beat")).SetLoops(2).OnComplete(Note("inner done"));
-    tween::NewSequence().AppendInterval(0.25f).Append(inner).AppendCallback(Note("outer end")).OnComplete(
-        Note("outer complete"));
+    tween::NewSequence()
+        .AppendInterval(0.25f)
+        .Append(inner)
+        .AppendCallback(Note("outer end"))
+        .OnComplete(Note("outer complete"));
     RunFrames(8);
     // Inner starts at 0.25: beats at 0.375 and 0.625, ends at 0.75 with the outer sequence.
     EXPECT_THAT(log, ElementsAre("4:inner beat", "6:inner beat", "7:inner done", "7:outer end", "7:outer complete"));
@@ -179,10 +192,11 @@ TEST_F(TweenTest, KillingBeforeADelayedCallbackCancelsItAndNeverCompletes) {
 TEST_F(TweenTest, KillingFromInsideItsOwnCallbacksIsSafe) {
     // A callback that kills its sequence: the rest of that pass and the completion are skipped.
     tween::Sequence self = tween::NewSequence();
-    self.InsertCallback(0.25f, [&] {
-            Note("killer")();
-            self.Kill();
-        })
+    self.InsertCallback(0.25f,
+                        [&] {
+                            Note("killer")();
+                            self.Kill();
+                        })
         .InsertCallback(0.25f, Note("same time"))
         .AppendInterval(0.5f)
         .OnComplete(Note("complete"));
@@ -307,14 +321,13 @@ TEST_F(TweenTest, CallbackErrorsAreLoggedAndTheSequenceGoesOn) {
 
 TEST_F(TweenTest, AnErrorWritingTheValueKillsTheTween) {
     int writes = 0;
-    tween::Tween broken =
-        tween::To<float>(
-            nullptr, [] { return 0.0f; },
-            [&writes](const float&) {
-                if (++writes == 2) throw engine::MissingReferenceException();
-            },
-            1.0f, 1.0f)
-            .OnComplete(Note("complete"));
+    tween::Tween broken = tween::To<float>(
+                              nullptr, [] { return 0.0f; },
+                              [&writes](const float&) {
+                                  if (++writes == 2) throw engine::MissingReferenceException();
+                              },
+                              1.0f, 1.0f)
+                              .OnComplete(Note("complete"));
     RunFrames(10);
     EXPECT_EQ(writes, 2);
     EXPECT_FALSE(broken.IsActive());
@@ -327,7 +340,9 @@ TEST_F(TweenTest, MisuseIsRefused) {
     EXPECT_THROW(Track(value, 1.0f, -1.0f), engine::ArgumentOutOfRangeException);
     EXPECT_THROW(tween::NewSequence().AppendInterval(-0.5f), engine::ArgumentOutOfRangeException);
     EXPECT_THROW(tween::NewSequence().InsertCallback(-0.5f, [] {}), engine::ArgumentOutOfRangeException);
-    EXPECT_THROW(tween::To<float>(nullptr, nullptr, [](const float&) {}, 1.0f, 1.0f), engine::ArgumentNullException);
+    EXPECT_THROW(tween::To<float>(
+                     nullptr, nullptr, [](const float&) {}, 1.0f, 1.0f),
+                 engine::ArgumentNullException);
 
     tween::Sequence started = tween::NewSequence();
     started.AppendInterval(1.0f);

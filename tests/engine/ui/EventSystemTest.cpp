@@ -3,15 +3,15 @@
 
 #include <stdexcept>
 
-#include "engine/ui/Button.h"
 #include "UITestScene.h"
+#include "engine/ui/Button.h"
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using engine::Touch;
 using engine::TouchPhase;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 // A button (400..680 x 900..1020) whose image catches the touches, with a PointerLog on the
 // button object; another logged element "other" (0..200 x 0..200).
@@ -60,15 +60,31 @@ struct ReleaseCase {
 
 TEST_F(EventSystemTest, ClickNeedsTheReleaseOnThePressedElement) {
     const ReleaseCase cases[] = {
-        {"press and release on the button", kOnButton, {600, 1000}, TouchPhase::Ended,
-         {"button:down", "button:up", "button:click"}, 1},
-        {"slid off the button: up still goes to it, no click", kOnButton, kNowhere, TouchPhase::Ended,
-         {"button:down", "button:up"}, 0},
+        {"press and release on the button",
+         kOnButton,
+         {600, 1000},
+         TouchPhase::Ended,
+         {"button:down", "button:up", "button:click"},
+         1},
+        {"slid off the button: up still goes to it, no click",
+         kOnButton,
+         kNowhere,
+         TouchPhase::Ended,
+         {"button:down", "button:up"},
+         0},
         {"slid onto another element", kOnButton, kOnOther, TouchPhase::Ended, {"button:down", "button:up"}, 0},
-        {"pressed elsewhere, released on the button", kOnOther, kOnButton, TouchPhase::Ended,
-         {"other:down", "other:up"}, 0},
-        {"cancelled touch sends up without a click", kOnButton, kOnButton, TouchPhase::Cancelled,
-         {"button:down", "button:up"}, 0},
+        {"pressed elsewhere, released on the button",
+         kOnOther,
+         kOnButton,
+         TouchPhase::Ended,
+         {"other:down", "other:up"},
+         0},
+        {"cancelled touch sends up without a click",
+         kOnButton,
+         kOnButton,
+         TouchPhase::Cancelled,
+         {"button:down", "button:up"},
+         0},
         {"press on nothing", kNowhere, kOnButton, TouchPhase::Ended, {}, 0},
     };
     for (const auto& c : cases) {

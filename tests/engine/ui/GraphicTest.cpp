@@ -3,11 +3,11 @@
 
 #include <cmath>
 
+#include "UITestScene.h"
 #include "engine/base/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "UITestScene.h"
 
 namespace {
 
@@ -80,8 +80,10 @@ TEST_F(GraphicTest, NativeSizeIsTheSizeOfASpriteGivenWithItsSize) {
     };
     for (const auto& c : cases) {
         auto& image = AddImage(c.name, {0, 0, 10, 10});
-        if (c.sprite.name == "key only") image.SetSprite(c.sprite.name);
-        else image.SetSprite(c.sprite);
+        if (c.sprite.name == "key only")
+            image.SetSprite(c.sprite.name);
+        else
+            image.SetSprite(c.sprite);
         image.SetNativeSize();
         EXPECT_EQ(image.sprite(), c.sprite.name) << c.name;
         EXPECT_EQ(image.rectTransform().size(), c.size) << c.name;

@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/ui/Text.h"
 #include "UITestScene.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
-using ::testing::ElementsAreArray;
 using engine::Rect;
+using ::testing::ElementsAreArray;
 
 // back: the whole screen; panel (340..740 x 760..1160) with its icon (490..590 x 910..1010)
 // and an inactive cover over the icon; overlay (600..800 x 760..960), a later sibling over

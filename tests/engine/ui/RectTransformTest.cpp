@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/ui/Screen.h"
 #include "UITestScene.h"
+#include "engine/ui/Screen.h"
 
 namespace {
 
@@ -25,22 +25,52 @@ TEST_F(RectTransformTest, RootCanvasCoversTheScreen) {
 struct AnchorCase {
     const char* what;
     glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
-    Rect expected;       // on the 1080 x 1920 screen
-    Rect afterResize;    // on a 1920 x 1080 screen
+    Rect expected;    // on the 1080 x 1920 screen
+    Rect afterResize; // on a 1920 x 1080 screen
 };
 
 TEST_F(RectTransformTest, ElementsAreLaidOutByAnchorsAndFollowThemOnResize) {
     const AnchorCase cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0},
-         {440, 910, 200, 100}, {860, 490, 200, 100}},
-        {"bottom-left corner, offset", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {20, 30},
-         {20, 30, 100, 50}, {20, 30, 100, 50}},
-        {"top-right corner, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -10},
-         {970, 1860, 100, 50}, {1810, 1020, 100, 50}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0},
-         {20, 20, 1040, 1880}, {20, 20, 1880, 1040}},
-        {"stretched across the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {0, 0},
-         {0, 0, 1080, 150}, {0, 0, 1920, 150}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {200, 100},
+         {0, 0},
+         {440, 910, 200, 100},
+         {860, 490, 200, 100}},
+        {"bottom-left corner, offset",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {100, 50},
+         {20, 30},
+         {20, 30, 100, 50},
+         {20, 30, 100, 50}},
+        {"top-right corner, pivot top-right",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {100, 50},
+         {-10, -10},
+         {970, 1860, 100, 50},
+         {1810, 1020, 100, 50}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-40, -40},
+         {0, 0},
+         {20, 20, 1040, 1880},
+         {20, 20, 1880, 1040}},
+        {"stretched across the bottom",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 150},
+         {0, 0},
+         {0, 0, 1080, 150},
+         {0, 0, 1920, 150}},
     };
     std::vector<engine::RectTransform*> rects;
     for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 #include "content/square/GymPopup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "square/gym/GymPopupView.h"
 #include "square/SquareUITest.h"
+#include "square/gym/GymPopupView.h"
 
 namespace {
 
@@ -29,9 +29,10 @@ TEST_F(GymPopupTemplateTest, ItStartsResetWithEveryLabelAndButtonInPlace) {
         ASSERT_NE(Part(label), nullptr);
         EXPECT_NE(Part(label)->GetComponent<engine::Text>(), nullptr);
     }
-    for (const char* button : {"ButtonYes", "ButtonNo"}) EXPECT_NE(Part(button)->GetComponent<engine::Button>(), nullptr);
-    for (const char* hidden : {"Characteristic/Health", "Characteristic/Attack", "Characteristic/Defense", "ButtonYes/Lock",
-                               "ButtonYes/LockLevelMessage"})
+    for (const char* button : {"ButtonYes", "ButtonNo"})
+        EXPECT_NE(Part(button)->GetComponent<engine::Button>(), nullptr);
+    for (const char* hidden : {"Characteristic/Health", "Characteristic/Attack", "Characteristic/Defense",
+                               "ButtonYes/Lock", "ButtonYes/LockLevelMessage"})
         EXPECT_FALSE(Part(hidden)->activeSelf()) << hidden;
     EXPECT_TRUE(Part("ButtonYes/InfoBottomYes")->activeSelf());
     EXPECT_EQ(popup.TypeSimulator(), Enumerators::InteractiveObjectName::Unknown);
@@ -40,8 +41,8 @@ TEST_F(GymPopupTemplateTest, ItStartsResetWithEveryLabelAndButtonInPlace) {
 TEST_F(GymPopupTemplateTest, ThePanelLeavesTheLowerHalfOfTheScreenToTheJoystick) {
     EXPECT_TRUE(OverUI(Centre(*Part("ButtonYes"))));
     EXPECT_TRUE(OverUI(Centre(*Part("ButtonNo"))));
-    for (const glm::vec2 free : {glm::vec2{540.0f, 200.0f}, glm::vec2{540.0f, 900.0f}, glm::vec2{100.0f, 600.0f},
-                                 glm::vec2{980.0f, 300.0f}}) {
+    for (const glm::vec2 free :
+         {glm::vec2{540.0f, 200.0f}, glm::vec2{540.0f, 900.0f}, glm::vec2{100.0f, 600.0f}, glm::vec2{980.0f, 300.0f}}) {
         SCOPED_TRACE(free.x + free.y);
         EXPECT_FALSE(OverUI(free));
     }

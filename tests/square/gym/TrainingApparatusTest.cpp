@@ -13,8 +13,8 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "square/gym/TrainingApparatus.h"
 #include "square/SquareWorkFixture.h"
+#include "square/gym/TrainingApparatus.h"
 
 namespace {
 
@@ -31,22 +31,27 @@ protected:
         {
             engine::World::ActivationBatch batch(world());
             engine::GameObject& root = world().CreateGameObject(std::string(Enumerators::NameOf(name)));
-            engine::Image& zone = engine::CreateUIObject(world(), "Zone", &root.transform()).AddComponent<engine::Image>();
+            engine::Image& zone =
+                engine::CreateUIObject(world(), "Zone", &root.transform()).AddComponent<engine::Image>();
             engine::GameObject& workplace = world().CreateGameObject("Workplace", &root.transform());
-            engine::Image& clock = engine::CreateUIObject(world(), "Timer", &root.transform()).AddComponent<engine::Image>();
+            engine::Image& clock =
+                engine::CreateUIObject(world(), "Timer", &root.transform()).AddComponent<engine::Image>();
             clock.gameObject().SetActive(false);
             auto& timer = root.AddComponent<General::Timer>(engine::Ref<engine::Image>(clock), TrainingTime);
             engine::GameObject& icon = world().CreateGameObject("Icon", &root.transform());
             std::vector<engine::Ref<engine::GameObject>> devices{&world().CreateGameObject("Rack", &root.transform()),
-                                                                 &world().CreateGameObject("Weights", &root.transform())};
+                                                                 &world().CreateGameObject("Weights",
+                                                                                           &root.transform())};
             engine::GameObject& body = world().CreateGameObject("Body", &root.transform());
             animator = &body.AddComponent<engine::Animator>(Content::BenchAnimatorDefinition());
             auto& wrapper = body.AddComponent<General::BenchAnimatorCustom>(engine::Ref<engine::Animator>(animator),
                                                                             Enumerators::AnimatorUserType::Unknown);
             particles = &body.AddComponent<engine::ParticleSystem>(1.0f, true);
-            apparatus = &root.AddComponent<TrainingApparatus>(
-                General::InteractiveObject::Fields{name, &workplace.transform(), &zone},
-                TrainingApparatus::Fields{&timer, &icon, devices, &wrapper, particles});
+            apparatus =
+                &root.AddComponent<TrainingApparatus>(General::InteractiveObject::Fields{name, &workplace.transform(),
+                                                                                         &zone},
+                                                      TrainingApparatus::Fields{&timer, &icon, devices, &wrapper,
+                                                                                particles});
         }
         apparatus->Init();
         apparatus->SetCallbackInteractive([this] { ++walkIns; });
@@ -70,7 +75,8 @@ protected:
         }
     }
     static Data::GymBalanceData& Gym() {
-        return *Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::GymBalanceData>();
+        return *Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()
+                    .GetDataScriptable<Data::GymBalanceData>();
     }
     std::vector<std::string> Triggers() const {
         std::vector<std::string> out;
@@ -179,9 +185,9 @@ TEST_F(TrainingApparatusTest, YesLocksByCoinsByLevelOrBothAndNamesTheLevelThatLi
         bool levelLock;
     };
     // Level 1 of the health table: 10 coins up to 30; level 2 allows 60.
-    for (const Case c : {Case{"open", 30, 0, false, false}, Case{"exactly the cost", 10, 0, false, false},
-                         Case{"coins", 9, 0, true, false}, Case{"level", 100, 30, false, true},
-                         Case{"both", 5, 30, true, true}}) {
+    for (const Case c :
+         {Case{"open", 30, 0, false, false}, Case{"exactly the cost", 10, 0, false, false},
+          Case{"coins", 9, 0, true, false}, Case{"level", 100, 30, false, true}, Case{"both", 5, 30, true, true}}) {
         SCOPED_TRACE(c.name);
         SetCoins(c.coins);
         if (const int more = c.bought - Player().PlayerAddedHealth(); more > 0) Player().AddHealth(more);

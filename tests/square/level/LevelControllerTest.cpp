@@ -72,7 +72,7 @@ TEST_F(LevelControllerTest, TheArenaIsHiddenRightAfterCreationBeforeAnySwitch) {
 
 TEST_F(LevelControllerTest, AMissingLevelLeavesAnEmptyPlaceAndItsActivationLogs) {
     gameplay = std::make_shared<LevelGameplay>();
-    gameplay->level = std::make_unique<LevelController>();  // no arena factory
+    gameplay->level = std::make_unique<LevelController>(); // no arena factory
     engine::ResourceCatalogue& catalogue = engine::ResourceCatalogue::Current();
     catalogue.SetAssetRoot(AssetRoot);
     Data::RegisterConfigurationAssets(catalogue);
@@ -116,23 +116,25 @@ TEST_F(LevelControllerTest, StoragePointsRegisterStandaloneFirstThenSpotsThenRac
     Boot();
     std::vector<std::string> registered;
     for (const auto& storekeeper : level().Storekeepers()) registered.push_back(storekeeper->GetId());
-    EXPECT_THAT(registered, ElementsAre(SupplyId, SwordMaterialId, SwordProductId, ShieldMaterialId, ShieldProductId, SwordRackId,
-                                        SwordTableId, ShieldRackId, ShieldTableId));
+    EXPECT_THAT(registered, ElementsAre(SupplyId, SwordMaterialId, SwordProductId, ShieldMaterialId, ShieldProductId,
+                                        SwordRackId, SwordTableId, ShieldRackId, ShieldTableId));
     // New ids got new empty rows.
-    EXPECT_THAT(Ids(level().LevelRecord()->ReceptacleData), ElementsAre(SupplyId, SwordMaterialId, SwordProductId, ShieldMaterialId,
-                                                                        ShieldProductId, SwordRackId, SwordTableId, ShieldRackId,
-                                                                        ShieldTableId));
+    EXPECT_THAT(Ids(level().LevelRecord()->ReceptacleData),
+                ElementsAre(SupplyId, SwordMaterialId, SwordProductId, ShieldMaterialId, ShieldProductId, SwordRackId,
+                            SwordTableId, ShieldRackId, ShieldTableId));
     Storage(SwordRackId).TakeReceptacleObject(2);
     auto record = std::static_pointer_cast<Data::LevelData>(level().GetData());
     EXPECT_EQ(record, level().LevelRecord());
-    EXPECT_THAT(Ids(record->ReceptacleData), ElementsAre(SupplyId, SwordMaterialId, SwordProductId, ShieldMaterialId, ShieldProductId,
-                                                         SwordRackId, SwordTableId, ShieldRackId, ShieldTableId));
+    EXPECT_THAT(Ids(record->ReceptacleData),
+                ElementsAre(SupplyId, SwordMaterialId, SwordProductId, ShieldMaterialId, ShieldProductId, SwordRackId,
+                            SwordTableId, ShieldRackId, ShieldTableId));
     EXPECT_THAT(record->ReceptacleData[5].idMod, ElementsAre(0, 0));
     EXPECT_THAT(record->ReceptacleData[0].idMod, IsEmpty()); // an unlimited source saves nothing
 }
 
 TEST_F(LevelControllerTest, ASavedRowComesBackToItsStorageAndRowsOfUnknownIdsAreDroppedAtTheNextSave) {
-    WriteLevelSave(R"({"BenchData":[],"ReceptacleData":[{"id":"old-storage","idMod":[0]},{"id":"sword-table","idMod":[0,0,0]}]})");
+    WriteLevelSave(
+        R"({"BenchData":[],"ReceptacleData":[{"id":"old-storage","idMod":[0]},{"id":"sword-table","idMod":[0,0,0]}]})");
     Boot();
     EXPECT_EQ(Storage(SwordTableId).GetAvailableNumberObjects(), 3.0f);
     EXPECT_EQ(Storage(SwordTableId).GetReceptacle().StorageObjects().size(), 3u);
@@ -178,8 +180,15 @@ TEST_F(LevelControllerTest, AtStartABenchRowDecidesWorkbenchRackAndSpotWithoutAn
         EXPECT_EQ(Spot(name).inits, 1);
     }
     EXPECT_EQ(PurchaseSpot(InteractiveObjectName::WorkbenchSword).TimeZoneActivation(), 1.0f);
-    EXPECT_EQ(PurchaseSpot(InteractiveObjectName::WorkbenchShield).ZoneImage()->gameObject().transform().parent()
-                  ->Find("Cost")->gameObject().GetComponent<engine::Text>()->text(),
+    EXPECT_EQ(PurchaseSpot(InteractiveObjectName::WorkbenchShield)
+                  .ZoneImage()
+                  ->gameObject()
+                  .transform()
+                  .parent()
+                  ->Find("Cost")
+                  ->gameObject()
+                  .GetComponent<engine::Text>()
+                  ->text(),
               "60");
 }
 

@@ -27,14 +27,14 @@
 #include "content/PoolTemplates.h"
 #include "content/arena/ArenaColiseum.h"
 #include "content/square/SiteParts.h"
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "core/app/MainApp.h"
 #include "core/appearance/ModelSelection.h"
 #include "core/pools/PoolController.h"
+#include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
 #include "core/tools/TaskManager.h"
 #include "data/assets/ConfigurationAssetKeys.h"
-#include "core/services/GameDataManager.h"
 #include "data/records/LevelData.h"
 #include "engine/resources/ResourceCatalogue.h"
 #include "engine/scene/GameObject.h"
@@ -73,7 +73,8 @@ public:
     void Init() override {
         ++inits;
         if (failInit) throw engine::InvalidOperationException("the spot cannot start");
-        auto* level = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().GetController<LevelController>();
+        auto* level =
+            Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().GetController<LevelController>();
         if (_material) _material->Init(level->BenchReceptacleVolumeForMaterials(InteractiveName()));
         if (_product) _product->Init(level->BenchReceptacleVolumeForProducts(InteractiveName()));
     }
@@ -112,7 +113,9 @@ inline const glm::vec3 BarrierScale{2.0f, 3.0f, 2.0f};
 
 class LevelGameplay final : public Managers::Interfaces::IGameplayManager {
 public:
-    LevelGameplay() : pool(std::make_unique<PoolController>()), level(std::make_unique<LevelController>(General::ArenaColiseumPresenter::Factory())) {}
+    LevelGameplay()
+        : pool(std::make_unique<PoolController>()),
+          level(std::make_unique<LevelController>(General::ArenaColiseumPresenter::Factory())) {}
 
     engine::task::Task<> Init() override {
         pool->Init();
@@ -170,9 +173,10 @@ protected:
         else
             Content::RegisterPoolTemplates(catalogue);
         Content::RegisterArenaColiseum(catalogue);
-        catalogue.RegisterPrefab("SquareLevel", [this](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
-            return BuildTestSquare(w, parent);
-        });
+        catalogue.RegisterPrefab("SquareLevel",
+                                 [this](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
+                                     return BuildTestSquare(w, parent);
+                                 });
         Managers::GameClient::Install(std::make_unique<LevelClient>(gameplay));
         Content::BuildMainApp(world());
     }
@@ -228,16 +232,20 @@ private:
     static void RegisterProductsWithModels(engine::ResourceCatalogue& catalogue) {
         for (auto key : {Enumerators::NamePrefabAddressable::Material, Enumerators::NamePrefabAddressable::Coin,
                          Enumerators::NamePrefabAddressable::Sword, Enumerators::NamePrefabAddressable::Shield}) {
-            const bool product = key == Enumerators::NamePrefabAddressable::Sword || key == Enumerators::NamePrefabAddressable::Shield;
+            const bool product =
+                key == Enumerators::NamePrefabAddressable::Sword || key == Enumerators::NamePrefabAddressable::Shield;
             catalogue.RegisterPrefab(std::string(Enumerators::NameOf(key)),
-                                     [key, product](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
+                                     [key, product](engine::World& w,
+                                                    engine::Transform* parent) -> engine::GameObject& {
                                          engine::World::ActivationBatch batch(w);
-                                         engine::GameObject& root = w.CreateGameObject(std::string(Enumerators::NameOf(key)), parent);
+                                         engine::GameObject& root =
+                                             w.CreateGameObject(std::string(Enumerators::NameOf(key)), parent);
                                          root.transform().SetLocalScale(glm::vec3(0.5f));
                                          if (!product) return root;
                                          std::vector<General::Model> models;
                                          for (int id = 1; id <= 6; ++id) {
-                                             engine::GameObject& model = w.CreateGameObject("Model" + std::to_string(id), &root.transform());
+                                             engine::GameObject& model =
+                                                 w.CreateGameObject("Model" + std::to_string(id), &root.transform());
                                              models.emplace_back(id, engine::Ref<engine::GameObject>(&model));
                                          }
                                          root.AddComponent<General::ModelSelection>(std::move(models));
@@ -251,14 +259,15 @@ private:
         });
     }
 
-    engine::Transform& Point(engine::World& w, engine::GameObject& parent, const std::string& name, glm::vec3 position) {
+    engine::Transform& Point(engine::World& w, engine::GameObject& parent, const std::string& name,
+                             glm::vec3 position) {
         engine::GameObject& point = w.CreateGameObject(name, &parent.transform());
         point.transform().SetLocalPosition(position);
         return point.transform();
     }
 
-    std::shared_ptr<General::PointsInterest> Group(engine::World& w, engine::GameObject& parent, PlaceInterestType type, int count,
-                                                   glm::vec3 origin) {
+    std::shared_ptr<General::PointsInterest> Group(engine::World& w, engine::GameObject& parent, PlaceInterestType type,
+                                                   int count, glm::vec3 origin) {
         std::vector<engine::Ref<engine::Transform>> points;
         for (int i = 0; i < count; ++i)
             points.emplace_back(&Point(w, parent, std::string(Enumerators::NameOf(type)) + std::to_string(i),
@@ -266,38 +275,47 @@ private:
         return std::make_shared<General::PointsInterest>(type, std::move(points));
     }
 
-    General::StorekeeperView& Store(engine::World& w, engine::GameObject& parent, const std::string& id, StorekeeperType role,
-                                    ReceptacleObjectType type, int capacity, int stock, glm::vec3 position) {
+    General::StorekeeperView& Store(engine::World& w, engine::GameObject& parent, const std::string& id,
+                                    StorekeeperType role, ReceptacleObjectType type, int capacity, int stock,
+                                    glm::vec3 position) {
         return Content::Site::Storage(w, parent.transform(), {id, id, role, type, capacity, stock, 6, position});
     }
 
-    TestSpot& Bench(engine::World& w, engine::GameObject& root, InteractiveObjectName name, ReceptacleObjectType product,
-                    const std::string& materialId, const std::string& productId, glm::vec3 position) {
+    TestSpot& Bench(engine::World& w, engine::GameObject& root, InteractiveObjectName name,
+                    ReceptacleObjectType product, const std::string& materialId, const std::string& productId,
+                    glm::vec3 position) {
         engine::GameObject& bench = w.CreateGameObject(std::string(Enumerators::NameOf(name)), &root.transform());
         bench.transform().SetLocalPosition(position);
-        auto& material = Store(w, bench, materialId, StorekeeperType::ToTake, ReceptacleObjectType::Material, 5, 0, {-2, 0, 0});
+        auto& material =
+            Store(w, bench, materialId, StorekeeperType::ToTake, ReceptacleObjectType::Material, 5, 0, {-2, 0, 0});
         auto& output = Store(w, bench, productId, StorekeeperType::ToGive, product, 5, 0, {2, 0, 0});
         engine::Image& zone = Content::Site::ZoneImage(w, bench, glm::vec3(0.0f));
-        return bench.AddComponent<TestSpot>(
-            General::InteractiveObject::Fields{name, engine::Ref<engine::Transform>(&bench.transform()), engine::Ref<engine::Image>(&zone)},
-            engine::Ref<General::StorekeeperView>(&material), engine::Ref<General::StorekeeperView>(&output));
+        return bench.AddComponent<TestSpot>(General::InteractiveObject::Fields{name,
+                                                                               engine::Ref<engine::Transform>(
+                                                                                   &bench.transform()),
+                                                                               engine::Ref<engine::Image>(&zone)},
+                                            engine::Ref<General::StorekeeperView>(&material),
+                                            engine::Ref<General::StorekeeperView>(&output));
     }
 
-    General::WorkbenchPurchaseView& Purchase(engine::World& w, engine::GameObject& root, InteractiveObjectName name, int cost,
-                                             glm::vec3 position) {
-        engine::GameObject& spot = w.CreateGameObject("Purchase" + std::string(Enumerators::NameOf(name)), &root.transform());
+    General::WorkbenchPurchaseView& Purchase(engine::World& w, engine::GameObject& root, InteractiveObjectName name,
+                                             int cost, glm::vec3 position) {
+        engine::GameObject& spot =
+            w.CreateGameObject("Purchase" + std::string(Enumerators::NameOf(name)), &root.transform());
         spot.transform().SetLocalPosition(position);
         engine::Image& zone = Content::Site::ZoneImage(w, spot, glm::vec3(0.0f));
         engine::Text& text = w.CreateGameObject("Cost", &spot.transform()).AddComponent<engine::Text>();
         return spot.AddComponent<General::WorkbenchPurchaseView>(
-            General::InteractiveObject::Fields{name, engine::Ref<engine::Transform>(&spot.transform()), engine::Ref<engine::Image>(&zone)},
+            General::InteractiveObject::Fields{name, engine::Ref<engine::Transform>(&spot.transform()),
+                                               engine::Ref<engine::Image>(&zone)},
             engine::Ref<engine::Text>(&text), cost);
     }
 
     General::NPCInteractiveObject& RackOf(engine::World& w, engine::GameObject& root, InteractiveObjectName name,
-                                          ReceptacleObjectType product, const std::string& rackId, const std::string& tableId,
-                                          glm::vec3 position, int places) {
-        engine::GameObject& rack = w.CreateGameObject(std::string(Enumerators::NameOf(name)) + "Rack", &root.transform());
+                                          ReceptacleObjectType product, const std::string& rackId,
+                                          const std::string& tableId, glm::vec3 position, int places) {
+        engine::GameObject& rack =
+            w.CreateGameObject(std::string(Enumerators::NameOf(name)) + "Rack", &root.transform());
         rack.transform().SetLocalPosition(position);
         auto& shelf = Store(w, rack, rackId, StorekeeperType::ToTake, product, 9, 0, glm::vec3(0.0f));
         auto& table = Store(w, rack, tableId, StorekeeperType::ToGive, ReceptacleObjectType::Coin, -1, 0, {2, 0, 0});
@@ -305,7 +323,8 @@ private:
         fields.interactiveName = name;
         fields.storekeeperRack = engine::Ref<General::StorekeeperView>(&shelf);
         fields.storekeeperTable = engine::Ref<General::StorekeeperView>(&table);
-        if (places > 0) fields.pointsInterest.push_back(Group(w, rack, PlaceInterestType::RackPosPlace, places, {0, 0, -2}));
+        if (places > 0)
+            fields.pointsInterest.push_back(Group(w, rack, PlaceInterestType::RackPosPlace, places, {0, 0, -2}));
         return rack.AddComponent<General::NPCInteractiveObject>(std::move(fields));
     }
 
@@ -313,37 +332,47 @@ private:
         engine::World::ActivationBatch batch(w);
         engine::GameObject& root = w.CreateGameObject("SquareLevel", parent);
         General::SquareLevelPresentView::Fields fields;
-        fields.noInteractive.emplace_back(&Store(w, root, SupplyId, StorekeeperType::ToGive, ReceptacleObjectType::Material, -1, -1,
-                                                 {-6, 0, 0}));
-        for (const auto& desc : extraStorages) fields.noInteractive.emplace_back(&Content::Site::Storage(w, root.transform(), desc));
-        TestSpot& sword = Bench(w, root, InteractiveObjectName::WorkbenchSword, ReceptacleObjectType::Sword, SwordMaterialId,
-                                SwordProductId, {-8, 0, 8});
-        TestSpot& shield = Bench(w, root, InteractiveObjectName::WorkbenchShield, ReceptacleObjectType::Shield, ShieldMaterialId,
-                                 ShieldProductId, {0, 0, 8});
+        fields.noInteractive.emplace_back(
+            &Store(w, root, SupplyId, StorekeeperType::ToGive, ReceptacleObjectType::Material, -1, -1, {-6, 0, 0}));
+        for (const auto& desc : extraStorages)
+            fields.noInteractive.emplace_back(&Content::Site::Storage(w, root.transform(), desc));
+        TestSpot& sword = Bench(w, root, InteractiveObjectName::WorkbenchSword, ReceptacleObjectType::Sword,
+                                SwordMaterialId, SwordProductId, {-8, 0, 8});
+        TestSpot& shield = Bench(w, root, InteractiveObjectName::WorkbenchShield, ReceptacleObjectType::Shield,
+                                 ShieldMaterialId, ShieldProductId, {0, 0, 8});
         auto& swordSpot = Purchase(w, root, InteractiveObjectName::WorkbenchSword, SwordCost, {-8, 0, 6});
         auto& shieldSpot = Purchase(w, root, InteractiveObjectName::WorkbenchShield, ShieldCost, {0, 0, 6});
-        fields.interactiveObjects = {engine::Ref<General::InteractiveObject>(&sword), engine::Ref<General::InteractiveObject>(&swordSpot),
+        fields.interactiveObjects = {engine::Ref<General::InteractiveObject>(&sword),
+                                     engine::Ref<General::InteractiveObject>(&swordSpot),
                                      engine::Ref<General::InteractiveObject>(&shield),
                                      engine::Ref<General::InteractiveObject>(&shieldSpot)};
-        fields.purchases = {{engine::Ref<General::InteractiveObject>(&sword), engine::Ref<General::WorkbenchPurchaseView>(&swordSpot)},
-                            {engine::Ref<General::InteractiveObject>(&shield), engine::Ref<General::WorkbenchPurchaseView>(&shieldSpot)}};
-        fields.npcInteractiveObect.emplace_back(&RackOf(w, root, InteractiveObjectName::WorkbenchSword, ReceptacleObjectType::Sword,
-                                                        SwordRackId, SwordTableId, {-8, 0, -8}, 3));
-        fields.npcInteractiveObect.emplace_back(&RackOf(w, root, InteractiveObjectName::WorkbenchShield, ReceptacleObjectType::Shield,
-                                                        ShieldRackId, ShieldTableId, {0, 0, -8}, 2));
+        fields.purchases = {{engine::Ref<General::InteractiveObject>(&sword),
+                             engine::Ref<General::WorkbenchPurchaseView>(&swordSpot)},
+                            {engine::Ref<General::InteractiveObject>(&shield),
+                             engine::Ref<General::WorkbenchPurchaseView>(&shieldSpot)}};
+        fields.npcInteractiveObect.emplace_back(&RackOf(w, root, InteractiveObjectName::WorkbenchSword,
+                                                        ReceptacleObjectType::Sword, SwordRackId, SwordTableId,
+                                                        {-8, 0, -8}, 3));
+        fields.npcInteractiveObect.emplace_back(&RackOf(w, root, InteractiveObjectName::WorkbenchShield,
+                                                        ReceptacleObjectType::Shield, ShieldRackId, ShieldTableId,
+                                                        {0, 0, -8}, 2));
         for (engine::Ref<engine::GameObject>* barrier : {&fields.lockForge, &fields.lockGym}) {
-            engine::GameObject& object = w.CreateGameObject(barrier == &fields.lockForge ? "LockForge" : "LockGym", &root.transform());
+            engine::GameObject& object =
+                w.CreateGameObject(barrier == &fields.lockForge ? "LockForge" : "LockGym", &root.transform());
             object.transform().SetLocalScale(BarrierScale);
             object.SetActive(false);
             *barrier = engine::Ref<engine::GameObject>(&object);
         }
         for (int i = 0; i < 2; ++i) {
-            fields.cameraPos.emplace_back(&Point(w, root, "CameraPos" + std::to_string(i), {static_cast<float>(i), 10, -10}));
-            fields.posPlayerSpawn.emplace_back(&Point(w, root, "PosPlayerSpawn" + std::to_string(i), {static_cast<float>(i), 0, 0}));
+            fields.cameraPos.emplace_back(
+                &Point(w, root, "CameraPos" + std::to_string(i), {static_cast<float>(i), 10, -10}));
+            fields.posPlayerSpawn.emplace_back(
+                &Point(w, root, "PosPlayerSpawn" + std::to_string(i), {static_cast<float>(i), 0, 0}));
         }
         fields.pointsInterest = {Group(w, root, PlaceInterestType::SpawnPosPlace, 3, {0, 0, -18}),
                                  Group(w, root, PlaceInterestType::ShopPosPlace, 2, {0, 0, -12})};
-        square = engine::Ref<General::SquareLevelPresentView>(&root.AddComponent<General::SquareLevelPresentView>(std::move(fields)));
+        square = engine::Ref<General::SquareLevelPresentView>(
+            &root.AddComponent<General::SquareLevelPresentView>(std::move(fields)));
         return root;
     }
 };

@@ -20,8 +20,10 @@ class PointsInterestTest : public testsupport::EngineTest {
 protected:
     std::shared_ptr<General::PointsInterest> Group(int count, int currentPoint = 0) {
         std::vector<engine::Ref<engine::Transform>> points;
-        for (int i = 0; i < count; ++i) points.emplace_back(&world().CreateGameObject("P" + std::to_string(i)).transform());
-        auto group = std::make_shared<General::PointsInterest>(Enumerators::PlaceInterestType::ShopPosPlace, std::move(points), currentPoint);
+        for (int i = 0; i < count; ++i)
+            points.emplace_back(&world().CreateGameObject("P" + std::to_string(i)).transform());
+        auto group = std::make_shared<General::PointsInterest>(Enumerators::PlaceInterestType::ShopPosPlace,
+                                                               std::move(points), currentPoint);
         group->Init();
         return group;
     }

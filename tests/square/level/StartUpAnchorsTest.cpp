@@ -10,27 +10,27 @@
 #include <filesystem>
 #include <memory>
 
-#include "content/Content.h"
-#include "core/anim/AnimatorController.h"
-#include "core/audio/SoundController.h"
-#include "content/GameScene.h"
-#include "core/services/GameClient.h"
-#include "core/services/GameplayManager.h"
-#include "core/roles/GameplayRoles.h"
-#include "core/app/MainApp.h"
-#include "core/pools/PoolController.h"
-#include "core/services/UIManager.h"
-#include "game/GameTables.h"
-#include "core/camera/CameraController.h"
-#include "core/input/JoystickController.h"
-#include "core/roles/PlayerRoles.h"
-#include "core/services/GameDataManager.h"
-#include "engine/loop/Engine.h"
-#include "engine/media/Camera.h"
-#include "engine/resources/ResourceCatalogue.h"
-#include "engine/loop/SceneManager.h"
 #include "arena/fighters/PlayerFighterFactory.h"
 #include "arena/level/ArenaColiseumPresenterView.h"
+#include "content/Content.h"
+#include "content/GameScene.h"
+#include "core/anim/AnimatorController.h"
+#include "core/app/MainApp.h"
+#include "core/audio/SoundController.h"
+#include "core/camera/CameraController.h"
+#include "core/input/JoystickController.h"
+#include "core/pools/PoolController.h"
+#include "core/roles/GameplayRoles.h"
+#include "core/roles/PlayerRoles.h"
+#include "core/services/GameClient.h"
+#include "core/services/GameDataManager.h"
+#include "core/services/GameplayManager.h"
+#include "core/services/UIManager.h"
+#include "engine/loop/Engine.h"
+#include "engine/loop/SceneManager.h"
+#include "engine/media/Camera.h"
+#include "engine/resources/ResourceCatalogue.h"
+#include "game/GameTables.h"
 #include "square/level/LevelController.h"
 #include "square/level/SquareLevelPresentView.h"
 #include "square/player/PlayerController.h"
@@ -66,15 +66,19 @@ public:
     StartUpClient() : GameClient(WithoutServices{}) {
         AddService<Managers::Interfaces::IGameDataManager>(std::make_shared<Managers::GameDataManager>());
         AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(Game::UIRows()));
-        AddService<Managers::Interfaces::IGameplayManager>(std::make_shared<Managers::GameplayManager>(std::vector<Managers::ControllerFactory>{
-            [] { return std::make_unique<LaterIssues>(); },
-            [] { return std::make_unique<Managers::Controller::PoolController>(); },
-            [] { return std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory()); },
-            [] { return std::make_unique<Managers::Controller::PlayerController>(Arena::PlayerFighterFactory()); },
-            [] { return std::make_unique<Managers::Controller::CameraController>(); },
-            [] { return std::make_unique<Managers::Controller::JoystickController>(); },
-            [] { return std::make_unique<Managers::Controller::AnimatorController>(); },
-            [] { return std::make_unique<Managers::Controller::SoundController>(); }}));
+        AddService<Managers::Interfaces::IGameplayManager>(
+            std::make_shared<Managers::GameplayManager>(std::vector<Managers::ControllerFactory>{
+                [] { return std::make_unique<LaterIssues>(); },
+                [] { return std::make_unique<Managers::Controller::PoolController>(); },
+                [] {
+                    return std::make_unique<Managers::Controller::LevelController>(
+                        General::ArenaColiseumPresenter::Factory());
+                },
+                [] { return std::make_unique<Managers::Controller::PlayerController>(Arena::PlayerFighterFactory()); },
+                [] { return std::make_unique<Managers::Controller::CameraController>(); },
+                [] { return std::make_unique<Managers::Controller::JoystickController>(); },
+                [] { return std::make_unique<Managers::Controller::AnimatorController>(); },
+                [] { return std::make_unique<Managers::Controller::SoundController>(); }}));
     }
 };
 
@@ -83,12 +87,17 @@ protected:
     void SetUp() override {
         Content::RegisterAll(engine());
         // The assets are found from the sources, wherever the tests run.
-        engine::ResourceCatalogue::Current().SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" / "assets");
+        engine::ResourceCatalogue::Current().SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content" /
+                                                          "assets");
         Managers::GameClient::Install(std::make_unique<StartUpClient>());
         engine().scenes().ActivateNow(Content::GameSceneIndex);
     }
-    Managers::Interfaces::IGameplayManager& Gameplay() { return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>(); }
-    Managers::Controller::LevelController& Level() { return *Gameplay().GetController<Managers::Controller::LevelController>(); }
+    Managers::Interfaces::IGameplayManager& Gameplay() {
+        return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
+    }
+    Managers::Controller::LevelController& Level() {
+        return *Gameplay().GetController<Managers::Controller::LevelController>();
+    }
     General::SquareLevelPresentView& Square() { return Level().GetLevel<General::SquareLevelPresent>()->GetView(); }
     glm::vec3 Spawn(std::size_t i) { return Square().Content().posPlayerSpawn[i]->position(); }
     glm::vec3 Anchor(std::size_t i) { return Square().Content().cameraPos[i]->position(); }
@@ -98,8 +107,8 @@ protected:
 };
 
 TEST_F(StartUpAnchorsTest, TheGameStartsOnEntryZeroAndEveryLaterPlacementUsesEntryOne) {
-    const bool started =
-        RunUntil([&] { return Gameplay().CurrentState() == AppState::InGameSquare && Level().ActiveLevel() != nullptr; }, 600);
+    const bool started = RunUntil(
+        [&] { return Gameplay().CurrentState() == AppState::InGameSquare && Level().ActiveLevel() != nullptr; }, 600);
     EXPECT_THAT(Errors(), ::testing::IsEmpty());
     ASSERT_TRUE(started);
     RunFrames(1);

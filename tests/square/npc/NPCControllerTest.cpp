@@ -12,8 +12,8 @@
 #include "data/assets/BattleData.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Random.h"
-#include "square/npc/NPCMoveView.h"
 #include "square/npc/NPCFixture.h"
+#include "square/npc/NPCMoveView.h"
 
 namespace npctest {
 namespace {
@@ -210,35 +210,34 @@ constexpr bool BelowCapacity = false;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NPCRoutingTest,
-    ::testing::Values(
-        RouteCase{"WaitAtSpawnGoesToTheAlleyFront", Setup::WaitAtSpawn, Full, NPCStates::Movement,
-                  PlaceInterestType::AlleyFrontShopPosPlace, 0, false},
-        RouteCase{"WaitAtTheAlleyGoesToTheAlleyFront", Setup::WaitAtAlley, Full, NPCStates::Movement,
-                  PlaceInterestType::AlleyFrontShopPosPlace, 0, false},
-        RouteCase{"AlleyFrontWithRoomGoesIntoTheShop", Setup::WaitAtAlleyFront, BelowCapacity, NPCStates::Movement,
-                  PlaceInterestType::ShopPosPlace, +1, false},
-        RouteCase{"AlleyFrontOfAFullShopTurnsBack", Setup::WaitAtAlleyFront, Full, NPCStates::Movement,
-                  PlaceInterestType::AlleyPosPlace, 0, false},
-        RouteCase{"ShopWithAFreeRackGoesToIt", Setup::WaitAtShopWithFreeRack, Full, NPCStates::Movement,
-                  PlaceInterestType::RackPosPlace, 0, true},
-        RouteCase{"ShopWithoutRackAndRoomWaitsAtAShopPlace", Setup::WaitAtShopWithoutRack, BelowCapacity,
-                  NPCStates::Movement, PlaceInterestType::ShopPosPlace, 0, false},
-        RouteCase{"FullShopWithoutRackIsLeft", Setup::WaitAtShopWithoutRack, Full, NPCStates::Movement,
-                  PlaceInterestType::AlleyPosPlace, -1, false},
-        RouteCase{"WaitAtARackWithGoodsBuys", Setup::WaitAtRackWithGoods, Full, NPCStates::Buy,
-                  PlaceInterestType::RackPosPlace, 0, true},
-        RouteCase{"WaitAtAnEmptyRackLeavesForTheAlleyFront", Setup::WaitAtEmptyRack, Full, NPCStates::Movement,
-                  PlaceInterestType::AlleyFrontShopPosPlace, -1, false},
-        RouteCase{"ArrivalAtARackWithGoodsBuys", Setup::ArrivedAtRackWithGoods, Full, NPCStates::Buy,
-                  PlaceInterestType::RackPosPlace, 0, true},
-        RouteCase{"ArrivalAtAnEmptyRackWaits", Setup::ArrivedAtEmptyRack, Full, NPCStates::DoNothing,
-                  PlaceInterestType::RackPosPlace, 0, true},
-        RouteCase{"ArrivalElsewhereWaits", Setup::ArrivedAtAlley, Full, NPCStates::DoNothing,
-                  PlaceInterestType::AlleyPosPlace, 0, false},
-        RouteCase{"APurchaseDoneLeavesForTheAlley", Setup::PurchaseDone, Full, NPCStates::Movement,
-                  PlaceInterestType::AlleyPosPlace, -1, false},
-        RouteCase{"AWaitAtATutorialPointGoesNowhere", Setup::WaitAtTutorCamera, Full, NPCStates::DoNothing,
-                  PlaceInterestType::TutorCamera, 0, false}),
+    ::testing::Values(RouteCase{"WaitAtSpawnGoesToTheAlleyFront", Setup::WaitAtSpawn, Full, NPCStates::Movement,
+                                PlaceInterestType::AlleyFrontShopPosPlace, 0, false},
+                      RouteCase{"WaitAtTheAlleyGoesToTheAlleyFront", Setup::WaitAtAlley, Full, NPCStates::Movement,
+                                PlaceInterestType::AlleyFrontShopPosPlace, 0, false},
+                      RouteCase{"AlleyFrontWithRoomGoesIntoTheShop", Setup::WaitAtAlleyFront, BelowCapacity,
+                                NPCStates::Movement, PlaceInterestType::ShopPosPlace, +1, false},
+                      RouteCase{"AlleyFrontOfAFullShopTurnsBack", Setup::WaitAtAlleyFront, Full, NPCStates::Movement,
+                                PlaceInterestType::AlleyPosPlace, 0, false},
+                      RouteCase{"ShopWithAFreeRackGoesToIt", Setup::WaitAtShopWithFreeRack, Full, NPCStates::Movement,
+                                PlaceInterestType::RackPosPlace, 0, true},
+                      RouteCase{"ShopWithoutRackAndRoomWaitsAtAShopPlace", Setup::WaitAtShopWithoutRack, BelowCapacity,
+                                NPCStates::Movement, PlaceInterestType::ShopPosPlace, 0, false},
+                      RouteCase{"FullShopWithoutRackIsLeft", Setup::WaitAtShopWithoutRack, Full, NPCStates::Movement,
+                                PlaceInterestType::AlleyPosPlace, -1, false},
+                      RouteCase{"WaitAtARackWithGoodsBuys", Setup::WaitAtRackWithGoods, Full, NPCStates::Buy,
+                                PlaceInterestType::RackPosPlace, 0, true},
+                      RouteCase{"WaitAtAnEmptyRackLeavesForTheAlleyFront", Setup::WaitAtEmptyRack, Full,
+                                NPCStates::Movement, PlaceInterestType::AlleyFrontShopPosPlace, -1, false},
+                      RouteCase{"ArrivalAtARackWithGoodsBuys", Setup::ArrivedAtRackWithGoods, Full, NPCStates::Buy,
+                                PlaceInterestType::RackPosPlace, 0, true},
+                      RouteCase{"ArrivalAtAnEmptyRackWaits", Setup::ArrivedAtEmptyRack, Full, NPCStates::DoNothing,
+                                PlaceInterestType::RackPosPlace, 0, true},
+                      RouteCase{"ArrivalElsewhereWaits", Setup::ArrivedAtAlley, Full, NPCStates::DoNothing,
+                                PlaceInterestType::AlleyPosPlace, 0, false},
+                      RouteCase{"APurchaseDoneLeavesForTheAlley", Setup::PurchaseDone, Full, NPCStates::Movement,
+                                PlaceInterestType::AlleyPosPlace, -1, false},
+                      RouteCase{"AWaitAtATutorialPointGoesNowhere", Setup::WaitAtTutorCamera, Full,
+                                NPCStates::DoNothing, PlaceInterestType::TutorCamera, 0, false}),
     CaseName());
 
 // ---- the shop counter over time ----------------------------------------------------------
@@ -329,15 +328,16 @@ TEST_P(NPCCommandTest, PassesBattleCommandsToTheOpponentExceptWhileItIsStunned) 
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NPCCommandTest,
-    ::testing::Values(CommandCase{"Attack", FighterState::Idle, FighterState::Attack, FighterState::Attack},
-                      CommandCase{"Protection", FighterState::Idle, FighterState::Protection, FighterState::Protection},
-                      CommandCase{"StartBattle", FighterState::Idle, FighterState::StartBattle, FighterState::StartBattle},
-                      CommandCase{"Stun", FighterState::Idle, FighterState::Stunned, FighterState::Stunned},
-                      CommandCase{"LoseDoesNothing", FighterState::Idle, FighterState::Lose, FighterState::Idle},
-                      CommandCase{"WinDoesNothing", FighterState::Idle, FighterState::Win, FighterState::Idle},
-                      CommandCase{"AttackWhileStunned", FighterState::Stunned, FighterState::Attack, FighterState::Stunned},
-                      CommandCase{"IdleWhileStunned", FighterState::Stunned, FighterState::Idle, FighterState::Stunned},
-                      CommandCase{"StunWhileStunned", FighterState::Stunned, FighterState::Stunned, FighterState::Stunned}),
+    ::testing::Values(
+        CommandCase{"Attack", FighterState::Idle, FighterState::Attack, FighterState::Attack},
+        CommandCase{"Protection", FighterState::Idle, FighterState::Protection, FighterState::Protection},
+        CommandCase{"StartBattle", FighterState::Idle, FighterState::StartBattle, FighterState::StartBattle},
+        CommandCase{"Stun", FighterState::Idle, FighterState::Stunned, FighterState::Stunned},
+        CommandCase{"LoseDoesNothing", FighterState::Idle, FighterState::Lose, FighterState::Idle},
+        CommandCase{"WinDoesNothing", FighterState::Idle, FighterState::Win, FighterState::Idle},
+        CommandCase{"AttackWhileStunned", FighterState::Stunned, FighterState::Attack, FighterState::Stunned},
+        CommandCase{"IdleWhileStunned", FighterState::Stunned, FighterState::Idle, FighterState::Stunned},
+        CommandCase{"StunWhileStunned", FighterState::Stunned, FighterState::Stunned, FighterState::Stunned}),
     CaseName());
 
 TEST_F(NPCTest, ACommandOutsideTheTableIsAnErrorNamingTheState) {
@@ -392,7 +392,8 @@ TEST_F(NPCTest, TheOpponentsDeathReachesItsListenersAndThePlayerFightersDeathMak
 
 TEST_F(NPCTest, NextOpponentWalksTheRosterAndStaysOnItsLastRow) {
     Boot();
-    auto battle = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::BattleData>();
+    auto battle =
+        Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::BattleData>();
     const int last = battle->MaxNumberOpponent() - 1;
     EXPECT_EQ(NPC().FightIdNPC(), 0);
     EXPECT_EQ(NPC().FightName(), battle->npcFighterData().front().Name);

@@ -17,8 +17,8 @@
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "square/npc/Emotions.h"
-#include "square/npc/NPCMoveView.h"
 #include "square/npc/NPCFixture.h"
+#include "square/npc/NPCMoveView.h"
 
 namespace npctest {
 namespace {
@@ -59,7 +59,8 @@ TEST_F(NPCTest, ACustomerWalksItsWholeRouteOnTheSquareAndBuysAtTheRackTheControl
     std::vector<General::NPCInteractiveObject*> chosen;
     std::vector<int> counters;
     customer.FinishedState.Add([&](NPCPresenter& c) {
-        steps.push_back({c.CurrentState(), c.PlaceInterestType(), DistanceToPlace(c) < General::NPCMoveView::ArrivalDistance});
+        steps.push_back(
+            {c.CurrentState(), c.PlaceInterestType(), DistanceToPlace(c) < General::NPCMoveView::ArrivalDistance});
         counters.push_back(NPC().ShopCounter());
         if (c.CurrentState() == NPCStates::Movement && c.PlaceInterestType() == PlaceInterestType::RackPosPlace)
             chosen.push_back(c.RackAtWhich());
@@ -68,13 +69,18 @@ TEST_F(NPCTest, ACustomerWalksItsWholeRouteOnTheSquareAndBuysAtTheRackTheControl
 
     using P = PlaceInterestType;
     using S = NPCStates;
-    const std::vector<std::pair<S, P>> expected{
-        {S::DoNothing, P::ShopPosPlace},          {S::Movement, P::RackPosPlace},
-        {S::Buy, P::RackPosPlace},                {S::Movement, P::AlleyPosPlace},
-        {S::DoNothing, P::AlleyPosPlace},         {S::Movement, P::AlleyFrontShopPosPlace},
-        {S::DoNothing, P::AlleyFrontShopPosPlace}, {S::Movement, P::ShopPosPlace},
-        {S::DoNothing, P::ShopPosPlace},          {S::Movement, P::RackPosPlace},
-        {S::Buy, P::RackPosPlace},                {S::Movement, P::AlleyPosPlace}};
+    const std::vector<std::pair<S, P>> expected{{S::DoNothing, P::ShopPosPlace},
+                                                {S::Movement, P::RackPosPlace},
+                                                {S::Buy, P::RackPosPlace},
+                                                {S::Movement, P::AlleyPosPlace},
+                                                {S::DoNothing, P::AlleyPosPlace},
+                                                {S::Movement, P::AlleyFrontShopPosPlace},
+                                                {S::DoNothing, P::AlleyFrontShopPosPlace},
+                                                {S::Movement, P::ShopPosPlace},
+                                                {S::DoNothing, P::ShopPosPlace},
+                                                {S::Movement, P::RackPosPlace},
+                                                {S::Buy, P::RackPosPlace},
+                                                {S::Movement, P::AlleyPosPlace}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(steps[i].state, expected[i].first) << "step " << i;
         EXPECT_EQ(steps[i].place, expected[i].second) << "step " << i;
@@ -155,9 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](float time, engine::RandomSource& r) { return time * r.Range(1.0f, 4.0f); }, 1.0f, 4.0f},
         WaitCase{"Shop", PlaceInterestType::ShopPosPlace,
                  [](float time, engine::RandomSource& r) { return time - r.Range(0.0f, 0.25f * time); }, 0.75f, 1.0f},
-        WaitCase{"Rack", PlaceInterestType::RackPosPlace, [](float time, engine::RandomSource&) { return time; }, 1.0f, 1.0f},
-        WaitCase{"TutorialPoint", PlaceInterestType::TutorArrow, [](float time, engine::RandomSource&) { return time; }, 1.0f,
-                 1.0f}),
+        WaitCase{"Rack", PlaceInterestType::RackPosPlace, [](float time, engine::RandomSource&) { return time; }, 1.0f,
+                 1.0f},
+        WaitCase{"TutorialPoint", PlaceInterestType::TutorArrow, [](float time, engine::RandomSource&) { return time; },
+                 1.0f, 1.0f}),
     CaseName());
 
 // Each customer walks a little slower than the template's speed, by a random amount of up to
@@ -201,7 +208,8 @@ TEST_F(NPCTest, TheEvilIconGrowsStaysASecondAndShrinksFacingAwayFromTheCamera) {
     EXPECT_LT(icon.transform().localScale().x, 1.0f);
     RunFrames(11); // past 0.2 s
     EXPECT_EQ(icon.transform().localScale(), glm::vec3(1.0f));
-    const glm::quat facing = engine::math::LookRotation(icon.transform().position() - camera, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::quat facing =
+        engine::math::LookRotation(icon.transform().position() - camera, glm::vec3(0.0f, 1.0f, 0.0f));
     EXPECT_NEAR(std::abs(glm::dot(icon.transform().rotation(), facing)), 1.0f, 1e-4f);
     RunFrames(45); // 0.97 s
     EXPECT_TRUE(icon.gameObject().activeSelf());
@@ -222,7 +230,8 @@ TEST_F(NPCTest, AtAnEmptyRackTheCustomerShowsTheEvilIconAndDidNotBuy) {
     ASSERT_TRUE(RunUntil([&] { return customer.CurrentState() == NPCStates::DoNothing; }, 60 * 20));
     EXPECT_LT(DistanceToPlace(customer), General::NPCMoveView::ArrivalDistance);
     // Turned to the place's rotation.
-    EXPECT_NEAR(std::abs(glm::dot(customer.GetView().transform().rotation(), customer.TargetMove()->Points()->rotation())),
+    EXPECT_NEAR(std::abs(
+                    glm::dot(customer.GetView().transform().rotation(), customer.TargetMove()->Points()->rotation())),
                 1.0f, 1e-5f);
     General::ImagesEmotions& icon = *customer.GetView().GetEmotions()->Images().front();
     EXPECT_TRUE(icon.gameObject().activeSelf());
@@ -343,7 +352,8 @@ TEST_P(NPCPurchaseTest, PaysOneFlyingCoinPerUnitOfThePrice) {
         ++frame;
         if (raisedAt == 0) raisedAt = frame;
         if (landedAt < 0 && !product->gameObject().activeSelf()) landedAt = frame;
-        while (static_cast<int>(coinFrames.size()) < static_cast<int>(table.StorageObjects().size())) coinFrames.push_back(frame);
+        while (static_cast<int>(coinFrames.size()) < static_cast<int>(table.StorageObjects().size()))
+            coinFrames.push_back(frame);
     }
     ASSERT_GT(landedAt, 0);
     EXPECT_NEAR(static_cast<float>(landedAt - 1) / 60.0f, flight, 1.0f / 60.0f + 1e-4f);

@@ -26,19 +26,19 @@
 #include "content/Content.h"
 #include "content/GameScene.h"
 #include "content/square/PassantGladiator.h"
-#include "core/anim/AnimatorCustom.h"
 #include "core/anim/AnimatorController.h"
-#include "core/common/Enumerators.h"
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
+#include "core/anim/AnimatorCustom.h"
 #include "core/app/MainApp.h"
-#include "core/pools/PoolController.h"
 #include "core/audio/SoundController.h"
-#include "core/services/UIManager.h"
 #include "core/camera/CameraController.h"
+#include "core/common/Enumerators.h"
+#include "core/pools/PoolController.h"
 #include "core/roles/CameraRoles.h"
 #include "core/roles/NPCRoles.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
+#include "core/services/UIManager.h"
 #include "data/assets/ProductCharacteristicsData.h"
 #include "engine/resources/ResourceCatalogue.h"
 #include "engine/storage/Json.h"
@@ -48,11 +48,11 @@
 #include "square/level/SquareLevelPresentView.h"
 #include "square/npc/NPCController.h"
 #include "square/npc/NPCPresenter.h"
+#include "square/npc/NPCStandIns.h"
 #include "square/spots/WorkbenchPurchaseView.h"
 #include "square/storage/NPCInteractiveObject.h"
 #include "square/storage/ReceptacleObject.h"
 #include "square/storage/StorekeeperView.h"
-#include "square/npc/NPCStandIns.h"
 #include "support/EngineFixture.h"
 #include "tests/support/StandInGameplay.h"
 
@@ -97,7 +97,8 @@ protected:
     std::filesystem::path TunedAssets(const std::filesystem::path& assets, const Tuning& tuning) {
         const std::filesystem::path copy = dataDir() / "assets";
         std::filesystem::copy(assets, copy,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         const std::filesystem::path standing = copy / "CharacteristicDataStanding.json";
         engine::JsonValue json = engine::JsonValue::parse(std::ifstream(standing));
         for (const auto& [key, value] : tuning) json["npcData"][key] = value;
@@ -140,7 +141,8 @@ protected:
         auto catalogue = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()
                              .GetDataScriptable<Data::ProductCharacteristicsData>();
         const ReceptacleObjectType type = rack.GetRack()->GetTypeReceptacle();
-        Data::ProductCharacteristics row = (type == ReceptacleObjectType::Sword ? catalogue->Sword : catalogue->Shield).front();
+        Data::ProductCharacteristics row =
+            (type == ReceptacleObjectType::Sword ? catalogue->Sword : catalogue->Shield).front();
         if (price) row.price = *price;
         return row;
     }

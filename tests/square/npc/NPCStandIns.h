@@ -15,11 +15,11 @@
 #include "arena/fighters/NPCFighterFactory.h"
 #include "arena/level/ArenaColiseumPresenterView.h"
 #include "core/anim/AnimatorController.h"
-#include "core/common/Enumerators.h"
 #include "core/app/MainApp.h"
-#include "core/pools/PoolController.h"
 #include "core/audio/SoundController.h"
 #include "core/camera/CameraController.h"
+#include "core/common/Enumerators.h"
+#include "core/pools/PoolController.h"
 #include "core/roles/CameraRoles.h"
 #include "core/roles/NPCRoles.h"
 #include "engine/base/Event.h"
@@ -57,7 +57,8 @@ public:
 inline std::shared_ptr<testsupport::StandInGameplay> NPCGameplay(bool playerReady) {
     testsupport::StandInGameplay::ControllerList controllers;
     controllers.push_back(std::make_unique<Managers::Controller::PoolController>());
-    controllers.push_back(std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory()));
+    controllers.push_back(
+        std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory()));
     auto player = std::make_unique<TestPlayer>();
     player->ready = playerReady;
     controllers.push_back(std::move(player));

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/audio/SimpleSoundView.h"
-#include "data/assets/ProductCharacteristicsData.h"
 #include "core/audio/SoundCustom.h"
+#include "data/assets/ProductCharacteristicsData.h"
 #include "engine/loop/Time.h"
 #include "engine/media/AudioSource.h"
 #include "tests/square/player/PlayerFixture.h"
@@ -16,9 +16,9 @@
 namespace playertest {
 namespace {
 
+using Enumerators::SoundName;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using Enumerators::SoundName;
 using Type = Enumerators::ReceptacleObjectType;
 
 class CarryingTest : public PlayerTest {

@@ -61,13 +61,14 @@ TEST_P(AddLevelTable, RaisesAtMostOneLevelAndCarriesTheRemainder) {
     EXPECT_EQ(Player().CurrentXP(), c.expectXp);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AddLevelTable,
-    ::testing::Values(LevelCase{"ExactThreshold", 1, 0, 2, 2, 0}, LevelCase{"BelowThreshold", 1, 0, 1, 1, 1},
-                      LevelCase{"WorthTwoLevels", 1, 0, 5, 2, 3}, LevelCase{"AddsToGathered", 3, 2, 1, 4, 0},
-                      LevelCase{"NegativeIsNotChecked", 1, 0, -3, 1, -3},
-                      LevelCase{"PastTheTableUsesTheLastRow", 40, 5, 1, 41, 0}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AddLevelTable,
+                         ::testing::Values(LevelCase{"ExactThreshold", 1, 0, 2, 2, 0},
+                                           LevelCase{"BelowThreshold", 1, 0, 1, 1, 1},
+                                           LevelCase{"WorthTwoLevels", 1, 0, 5, 2, 3},
+                                           LevelCase{"AddsToGathered", 3, 2, 1, 4, 0},
+                                           LevelCase{"NegativeIsNotChecked", 1, 0, -3, 1, -3},
+                                           LevelCase{"PastTheTableUsesTheLastRow", 40, 5, 1, 41, 0}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PlayerControllerTest, ExperienceThatWouldOverflowIsCappedAndLogged) {
     Record().NumberNextFameLevel = IntMax;
@@ -119,13 +120,12 @@ TEST_P(PaymentTable, TakesTheCoinsOnlyWhenTheyAreThere) {
     EXPECT_EQ(Errors(), c.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PaymentTable,
-                         ::testing::Values(PaymentCase{"Nothing", 30, 0, true, 30, {}},
-                                           PaymentCase{"Some", 30, 20, true, 10, {}},
-                                           PaymentCase{"ExactlyAll", 30, 30, true, 0, {}},
-                                           PaymentCase{"OneShort", 30, 31, false, 30, {}},
-                                           PaymentCase{"Negative", 30, -1, false, 30, {"You can't give a negative amount"}}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaymentTable,
+    ::testing::Values(PaymentCase{"Nothing", 30, 0, true, 30, {}}, PaymentCase{"Some", 30, 20, true, 10, {}},
+                      PaymentCase{"ExactlyAll", 30, 30, true, 0, {}}, PaymentCase{"OneShort", 30, 31, false, 30, {}},
+                      PaymentCase{"Negative", 30, -1, false, 30, {"You can't give a negative amount"}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PlayerControllerTest, GymRaisesAddWithoutSignCheckAndSaturate) {
     Record().AddedHealth = 0;
@@ -220,7 +220,8 @@ TEST_F(PlayerControllerTest, TheArenaShowsTheFighterWithItsPoolAndTheSquareComes
     ASSERT_TRUE(Fighter()->IsActive());
     EXPECT_EQ(Fighter()->CurrentState(), FighterState::StartBattle);
     EXPECT_FLOAT_EQ(Fighter()->MaxHP(), Record().Health + 20.0f);
-    EXPECT_FLOAT_EQ(Fighter()->MaxProtection(), Player().FightPlayerArmor() * static_cast<float>(Player().FactorHealthShield()));
+    EXPECT_FLOAT_EQ(Fighter()->MaxProtection(),
+                    Player().FightPlayerArmor() * static_cast<float>(Player().FactorHealthShield()));
     EXPECT_EQ(Player().PosPlayer(), Fighter()->PosGladiator());
     EXPECT_EQ(Opponent().death.Count(), 1u);
     // The gladiator was put back at the square's spawn before it was hidden: spawn entry 1.
@@ -317,8 +318,8 @@ public:
 
 std::shared_ptr<RecordingFighter> g_fighter;
 
-engine::task::Task<std::shared_ptr<Managers::Interfaces::IPlayerFighter>> MakeRecordingFighter(
-    engine::Ref<engine::Transform>, Managers::Controller::PlayerController&) {
+engine::task::Task<std::shared_ptr<Managers::Interfaces::IPlayerFighter>>
+MakeRecordingFighter(engine::Ref<engine::Transform>, Managers::Controller::PlayerController&) {
     g_fighter = std::make_shared<RecordingFighter>();
     co_return g_fighter;
 }
@@ -360,17 +361,24 @@ TEST_P(AttackRouting, RoutesEachBlowByTheFightersState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttackRouting,
-    ::testing::Values(BlowCase{"WinIgnoresNormal", FighterState::Win, 10.0f, true, {}, {}},
-                      BlowCase{"WinIgnoresStrong", FighterState::Win, 10.0f, false, {}, {}},
-                      BlowCase{"ProtectionParriesStrong", FighterState::Protection, 10.0f, false, {"parry"},
-                               {FighterState::Stunned}},
-                      BlowCase{"ProtectionTakesNormalLessArmor", FighterState::Protection, 10.0f, true,
-                               {"damage minus armor"}, {}},
-                      BlowCase{"ProtectionMayGoNegative", FighterState::Protection, 1.0f, true, {"damage minus armor"}, {}},
-                      BlowCase{"IdleTakesStrongInFull", FighterState::Idle, 10.0f, false,
-                               {"damage " + std::to_string(10.0f) + " strong"}, {}},
-                      BlowCase{"DodgeGetsTheBlowAsItIs", FighterState::Dodge, 10.0f, true,
-                               {"damage " + std::to_string(10.0f) + " dodgeable"}, {}}),
+    ::testing::Values(
+        BlowCase{"WinIgnoresNormal", FighterState::Win, 10.0f, true, {}, {}},
+        BlowCase{"WinIgnoresStrong", FighterState::Win, 10.0f, false, {}, {}},
+        BlowCase{"ProtectionParriesStrong", FighterState::Protection, 10.0f, false, {"parry"}, {FighterState::Stunned}},
+        BlowCase{"ProtectionTakesNormalLessArmor", FighterState::Protection, 10.0f, true, {"damage minus armor"}, {}},
+        BlowCase{"ProtectionMayGoNegative", FighterState::Protection, 1.0f, true, {"damage minus armor"}, {}},
+        BlowCase{"IdleTakesStrongInFull",
+                 FighterState::Idle,
+                 10.0f,
+                 false,
+                 {"damage " + std::to_string(10.0f) + " strong"},
+                 {}},
+        BlowCase{"DodgeGetsTheBlowAsItIs",
+                 FighterState::Dodge,
+                 10.0f,
+                 true,
+                 {"damage " + std::to_string(10.0f) + " dodgeable"},
+                 {}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RecordingFighterTest, TheFighterGetsHealthAndPoolAfterItIsShown) {

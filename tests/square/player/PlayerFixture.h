@@ -29,19 +29,19 @@
 #include "content/PoolTemplates.h"
 #include "content/arena/PlayerFighterGladiator.h"
 #include "content/square/PlayerGladiator.h"
-#include "core/common/Enumerators.h"
 #include "core/anim/AnimatorController.h"
-#include "core/services/GameClient.h"
-#include "core/audio/SoundController.h"
-#include "core/services/IGameplayManager.h"
 #include "core/app/MainApp.h"
-#include "core/pools/PoolController.h"
 #include "core/audio/SimpleSoundView.h"
-#include "core/services/UIManager.h"
+#include "core/audio/SoundController.h"
+#include "core/common/Enumerators.h"
 #include "core/input/JoystickController.h"
+#include "core/pools/PoolController.h"
 #include "core/roles/PlayerRoles.h"
-#include "data/assets/ConfigurationAssetKeys.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/IGameplayManager.h"
+#include "core/services/UIManager.h"
+#include "data/assets/ConfigurationAssetKeys.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Collider.h"
@@ -126,7 +126,8 @@ private:
     static ControllerList PlayerControllers(Managers::Interfaces::PlayerFighterFactory fighters) {
         ControllerList list;
         list.push_back(std::make_unique<Managers::Controller::PoolController>());
-        list.push_back(std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory()));
+        list.push_back(
+            std::make_unique<Managers::Controller::LevelController>(General::ArenaColiseumPresenter::Factory()));
         list.push_back(std::make_unique<Managers::Controller::PlayerController>(std::move(fighters)));
         list.push_back(std::make_unique<TestOpponent>());
         list.push_back(std::make_unique<Managers::Controller::JoystickController>());
@@ -148,8 +149,9 @@ public:
     TestClient(std::vector<Managers::UIRow> ui, Managers::Interfaces::PlayerFighterFactory fighters)
         : GameClient(WithoutServices{}) {
         AddService<Managers::Interfaces::IGameDataManager>(std::make_shared<Managers::GameDataManager>());
-        AddService<Managers::Interfaces::IUIManager>(
-            std::make_shared<Managers::UIManager>(std::move(ui), [] { return General::MainApp::Instance()->Canvas().Get(); }));
+        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(std::move(ui), [] {
+            return General::MainApp::Instance()->Canvas().Get();
+        }));
         AddService<Managers::Interfaces::IGameplayManager>(std::make_shared<TestGameplay>(std::move(fighters)));
     }
 };
@@ -211,7 +213,8 @@ inline engine::GameObject& BuildTestSquare(engine::World& world, engine::Transfo
     General::SquareLevelPresentView::Fields fields;
     fields.sound = engine::Ref<General::SimpleSoundView>(&root.AddComponent<General::SimpleSoundView>());
     for (int i = 0; i < 2; ++i) {
-        fields.cameraPos.emplace_back(&Place(world, "Camera" + std::to_string(i), t, {0.0f, 10.0f, -10.0f}).transform());
+        fields.cameraPos.emplace_back(
+            &Place(world, "Camera" + std::to_string(i), t, {0.0f, 10.0f, -10.0f}).transform());
         fields.posPlayerSpawn.emplace_back(
             &Place(world, "Spawn" + std::to_string(i), t, {0.0f, 0.0f, 2.0f * static_cast<float>(i)}).transform());
     }
@@ -240,7 +243,8 @@ inline engine::GameObject& BuildTestSquare(engine::World& world, engine::Transfo
     Volume(work);
     General::InteractiveObject::Fields workFields;
     workFields.interactiveName = InteractiveObjectName::WorkbenchSword;
-    workFields.workplace = engine::Ref<engine::Transform>(&Place(world, "Workplace", work.transform(), WorkplacePos).transform());
+    workFields.workplace =
+        engine::Ref<engine::Transform>(&Place(world, "Workplace", work.transform(), WorkplacePos).transform());
     workFields.timerIterationStart = engine::Ref<engine::Image>(&ZoneImage(world, work.transform()));
     fields.interactiveObjects.emplace_back(&work.AddComponent<TestWorkSpot>(std::move(workFields), WorkSpotZoneTime));
 
@@ -260,11 +264,13 @@ inline engine::GameObject& BuildTestSquare(engine::World& world, engine::Transfo
         engine::Ref<engine::Transform>(&Place(world, "PurchasePlace", purchase.transform(), PurchasePos).transform());
     purchaseFields.timerIterationStart = engine::Ref<engine::Image>(&ZoneImage(world, purchase.transform()));
     engine::GameObject& costLabel = engine::CreateUIObject(world, "Cost", &purchase.transform());
-    auto& spot = purchase.AddComponent<General::WorkbenchPurchaseView>(
-        std::move(purchaseFields), engine::Ref<engine::Text>(&costLabel.AddComponent<engine::Text>()), PurchaseCost);
+    auto& spot = purchase.AddComponent<General::WorkbenchPurchaseView>(std::move(purchaseFields),
+                                                                       engine::Ref<engine::Text>(
+                                                                           &costLabel.AddComponent<engine::Text>()),
+                                                                       PurchaseCost);
     fields.interactiveObjects.emplace_back(&spot);
-    fields.purchases.push_back({engine::Ref<General::InteractiveObject>(&shieldBench),
-                                engine::Ref<General::WorkbenchPurchaseView>(&spot)});
+    fields.purchases.push_back(
+        {engine::Ref<General::InteractiveObject>(&shieldBench), engine::Ref<General::WorkbenchPurchaseView>(&spot)});
 
     engine::GameObject& zone = Place(world, "FighterZone", t, FighterZonePos);
     Volume(zone);
@@ -288,8 +294,8 @@ inline engine::GameObject& BuildTestArena(engine::World& world, engine::Transfor
     auto& player = Place(world, "PlayerSpawn", root.transform(), {100.0f, 0.0f, -2.0f});
     auto& npc = Place(world, "NPCSpawn", root.transform(), {100.0f, 0.0f, 2.0f});
     root.AddComponent<General::ArenaColiseumPresenterView>(engine::Ref<engine::Transform>(&camera.transform()),
-                                                          engine::Ref<engine::Transform>(&player.transform()),
-                                                          engine::Ref<engine::Transform>(&npc.transform()));
+                                                           engine::Ref<engine::Transform>(&player.transform()),
+                                                           engine::Ref<engine::Transform>(&npc.transform()));
     return root;
 }
 
@@ -319,7 +325,8 @@ protected:
             RunFrames(120);
             return;
         }
-        ASSERT_TRUE(RunUntil([] { return Gameplay().CurrentState() == AppState::InGameSquare && Gladiator() != nullptr; }));
+        ASSERT_TRUE(
+            RunUntil([] { return Gameplay().CurrentState() == AppState::InGameSquare && Gladiator() != nullptr; }));
         WaitForTheFoldingScreen();
     }
 
@@ -343,14 +350,17 @@ protected:
         return *Gameplay().GetController<Managers::Controller::JoystickController>();
     }
     static General::PlayerGladiatorPresenter* Gladiator() {
-        return Gameplay().GetController<Managers::Controller::PlayerController>()
-                   ->GetPresenter<General::PlayerGladiatorPresenter>();
+        return Gameplay()
+            .GetController<Managers::Controller::PlayerController>()
+            ->GetPresenter<General::PlayerGladiatorPresenter>();
     }
     static General::PlayerFighterGladiatorPresenter* Fighter() {
         return Player().GetPresenter<General::PlayerFighterGladiatorPresenter>();
     }
     static Data::PlayerData& Record() { return static_cast<Data::PlayerData&>(*Player().GetData()); }
-    static General::PlayerStorekeeperView& Storekeeper() { return *Gladiator()->GetModule<General::PlayerStorekeeperView>(); }
+    static General::PlayerStorekeeperView& Storekeeper() {
+        return *Gladiator()->GetModule<General::PlayerStorekeeperView>();
+    }
     static General::ReceptacleUniversal& Backpack() { return Storekeeper().Backpack(); }
 
     template <class T>
@@ -378,7 +388,8 @@ protected:
     void Press(glm::vec2 offset, int holdFrames) {
         input->AddTouches({{0, StickBase, engine::TouchPhase::Began}});
         input->AddTouches({{0, StickBase + offset, engine::TouchPhase::Moved}});
-        for (int i = 0; i < holdFrames; ++i) input->AddTouches({{0, StickBase + offset, engine::TouchPhase::Stationary}});
+        for (int i = 0; i < holdFrames; ++i)
+            input->AddTouches({{0, StickBase + offset, engine::TouchPhase::Stationary}});
     }
     void Lift(glm::vec2 offset) { input->AddTouches({{0, StickBase + offset, engine::TouchPhase::Ended}}); }
 

@@ -14,14 +14,16 @@
 namespace playertest {
 namespace {
 
-using ::testing::IsEmpty;
 using Enumerators::PlayerStates;
+using ::testing::IsEmpty;
 
 class GladiatorTest : public PlayerTest {
 protected:
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(std::ceil(seconds * 60.0f))); }
 
-    static engine::Animator& Animator() { return *Gladiator()->GetModule<General::PlayerAnimatorView>()->GetAnimator(); }
+    static engine::Animator& Animator() {
+        return *Gladiator()->GetModule<General::PlayerAnimatorView>()->GetAnimator();
+    }
     static PlayerStates State() { return Gladiator()->CurrentState(); }
     static General::PlayerGladiatorPresenterView& View() { return Gladiator()->GetView(); }
     static engine::Image& ZoneOf(const std::string& spot) {
@@ -251,7 +253,8 @@ TEST_F(PurchaseTest, APaidPurchaseSendsTenCoinsThenShowsTheWorkbench) {
     EXPECT_FALSE(Spot().AllowAccess());
     int zoneSounds = 0;
     for (const auto& s : sound.Sounds())
-        if (s->SoundName() == Enumerators::SoundName::CraftingZone) zoneSounds = s->GetComponent<engine::AudioSource>()->playCount();
+        if (s->SoundName() == Enumerators::SoundName::CraftingZone)
+            zoneSounds = s->GetComponent<engine::AudioSource>()->playCount();
     EXPECT_EQ(zoneSounds, 1);
 
     const float started = engine::Time::time();
@@ -275,7 +278,7 @@ TEST_F(PurchaseTest, APaidPurchaseSendsTenCoinsThenShowsTheWorkbench) {
 
 TEST_F(PurchaseTest, SteppingOutAndBackWhileTheCoinsFlyDoesNotChargeAgain) {
     Record().PlayerCurrentCoin = 100;
-    Record().PauseBetweenEjectionReceptacleObject = 0.5f;  // 10 coins over 2.5 s
+    Record().PauseBetweenEjectionReceptacleObject = 0.5f; // 10 coins over 2.5 s
     Teleport(PurchasePos);
     ASSERT_TRUE(RunUntil([] { return State() == PlayerStates::Interaction; }, 120));
     Teleport({0.0f, 0.0f, 0.0f});
@@ -311,7 +314,7 @@ TEST_F(GladiatorTest, LeavingTheFighterZoneStopsItsFillEvenAfterBrushingAnotherV
         Teleport(FighterZonePos);
         RunSeconds(0.3f);
         if (brush) {
-            Teleport({0.0f, 0.0f, 13.0f});  // inside the zone and the marker
+            Teleport({0.0f, 0.0f, 13.0f}); // inside the zone and the marker
             RunSeconds(0.2f);
         }
         Teleport({0.0f, 0.0f, 8.0f});

@@ -23,7 +23,8 @@ protected:
         Content::RegisterInGameSquarePage(catalogue);
         Content::RegisterUpdateAmmunitionPopup(catalogue);
         std::vector<Managers::UIRow> ui{
-            Managers::UIRow::Page<UIElements::Page::InGameSquarePagePresenter, UIElements::Page::InGameSquarePagePresenterView>(),
+            Managers::UIRow::Page<UIElements::Page::InGameSquarePagePresenter,
+                                  UIElements::Page::InGameSquarePagePresenterView>(),
             Managers::UIRow::Popup<UIElements::Popup::UpdateAmmunitionPopupView>(
                 Enumerators::NamePrefabAddressable::UpdateAmmunitionPopup),
         };
@@ -32,7 +33,9 @@ protected:
 
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(std::ceil(seconds * 60.0f))); }
 
-    static Managers::Interfaces::IUIManager& UI() { return Managers::GameClient::Get<Managers::Interfaces::IUIManager>(); }
+    static Managers::Interfaces::IUIManager& UI() {
+        return Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
+    }
     static UIElements::Page::InGameSquarePagePresenterView& Page() {
         return *UI().Canvas()->GetComponentInChildren<UIElements::Page::InGameSquarePagePresenterView>(true);
     }

@@ -19,7 +19,7 @@ protected:
         engine::GameObject& bench = world().CreateGameObject("Bench");
         animator = &bench.AddComponent<engine::Animator>(Content::BenchAnimatorDefinition());
         wrapper = &bench.AddComponent<General::BenchAnimatorCustom>(engine::Ref<engine::Animator>(animator),
-                                                                     Enumerators::AnimatorUserType::Unknown);
+                                                                    Enumerators::AnimatorUserType::Unknown);
     }
 
     std::vector<std::string> Calls() const {

@@ -12,8 +12,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/loop/Application.h"
 #include "engine/tween/Tween.h"
-#include "square/production/Bench.h"
 #include "square/SquareWorkFixture.h"
+#include "square/production/Bench.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ using Enumerators::StorekeeperType;
 using General::Bench;
 using General::StorekeeperView;
 
-constexpr float ProductionTime = 2.0f;   // the countdown, 120 frames
-constexpr float ItemTime = 0.4f;         // each flight 0.1 s, 6 frames
-constexpr float SecondsPerTap = 0.25f;   // the player record's AccelerationsProductionAClick
+constexpr float ProductionTime = 2.0f; // the countdown, 120 frames
+constexpr float ItemTime = 0.4f;       // each flight 0.1 s, 6 frames
+constexpr float SecondsPerTap = 0.25f; // the player record's AccelerationsProductionAClick
 const glm::vec3 CentrePosition{0.0f, 1.0f, 0.0f};
 
 class BenchTest : public squaretest::SquareWorkTest {
@@ -34,30 +34,33 @@ protected:
     // A sword workbench with `materials` in its input and an output of `outputRoom`.
     // `suffix` tells the storage points of several benches of one run apart.
     Bench& MakeBench(int materials, int outputRoom, const std::string& suffix = "") {
-        BenchRow(InteractiveObjectName::WorkbenchSword).receptacleVolumeForProducts = static_cast<std::uint16_t>(outputRoom);
+        BenchRow(InteractiveObjectName::WorkbenchSword).receptacleVolumeForProducts =
+            static_cast<std::uint16_t>(outputRoom);
         Bench* bench = nullptr;
         {
             engine::World::ActivationBatch batch(world());
             engine::GameObject& root = world().CreateGameObject("WorkbenchSword");
-            engine::Image& zone = engine::CreateUIObject(world(), "Zone", &root.transform()).AddComponent<engine::Image>();
+            engine::Image& zone =
+                engine::CreateUIObject(world(), "Zone", &root.transform()).AddComponent<engine::Image>();
             engine::GameObject& workplace = world().CreateGameObject("Workplace", &root.transform());
             engine::GameObject& centre = world().CreateGameObject("Centre", &root.transform());
             centre.transform().SetLocalPosition(CentrePosition);
-            engine::Image& clock = engine::CreateUIObject(world(), "Timer", &root.transform()).AddComponent<engine::Image>();
+            engine::Image& clock =
+                engine::CreateUIObject(world(), "Timer", &root.transform()).AddComponent<engine::Image>();
             clock.gameObject().SetActive(false);
             auto& timer = root.AddComponent<General::Timer>(engine::Ref<engine::Image>(clock), ProductionTime);
-            StorekeeperView& supply = Storage(root, "bench-material" + suffix, ReceptacleObjectType::Material, materials,
-                                             {-2.0f, 0.0f, 0.0f}, StorekeeperType::ToTake);
-            StorekeeperView& output = Storage(root, "bench-product" + suffix, ReceptacleObjectType::Sword, 0, {2.0f, 0.0f, 0.0f},
-                                              StorekeeperType::ToGive);
+            StorekeeperView& supply = Storage(root, "bench-material" + suffix, ReceptacleObjectType::Material,
+                                              materials, {-2.0f, 0.0f, 0.0f}, StorekeeperType::ToTake);
+            StorekeeperView& output = Storage(root, "bench-product" + suffix, ReceptacleObjectType::Sword, 0,
+                                              {2.0f, 0.0f, 0.0f}, StorekeeperType::ToGive);
             engine::GameObject& body = world().CreateGameObject("Body", &root.transform());
             animator = &body.AddComponent<engine::Animator>(Content::BenchAnimatorDefinition());
             auto& wrapper = body.AddComponent<General::BenchAnimatorCustom>(engine::Ref<engine::Animator>(animator),
                                                                             Enumerators::AnimatorUserType::Unknown);
-            bench = &root.AddComponent<Bench>(
-                General::InteractiveObject::Fields{InteractiveObjectName::WorkbenchSword, &workplace.transform(), &zone},
-                Bench::Fields{ReceptacleObjectType::Sword, &centre.transform(), &timer, &supply, &output, &wrapper,
-                              ItemTime});
+            bench = &root.AddComponent<Bench>(General::InteractiveObject::Fields{InteractiveObjectName::WorkbenchSword,
+                                                                                 &workplace.transform(), &zone},
+                                              Bench::Fields{ReceptacleObjectType::Sword, &centre.transform(), &timer,
+                                                            &supply, &output, &wrapper, ItemTime});
         }
         bench->Init();
         DriveEveryLateFrame(*bench);
@@ -74,8 +77,10 @@ protected:
             slot.transform().SetLocalPosition({0.0f, 0.3f * static_cast<float>(i), 0.0f});
             slots.emplace_back(&slot.transform());
         }
-        return point.AddComponent<StorekeeperView>(
-            id, General::ReceptacleUnidirectional(10, &point.transform(), slots, type, stock), role);
+        return point.AddComponent<StorekeeperView>(id,
+                                                   General::ReceptacleUnidirectional(10, &point.transform(), slots,
+                                                                                     type, stock),
+                                                   role);
     }
 
     static int Stock(const StorekeeperView* storage) { return storage->GetReceptacle().InStock; }

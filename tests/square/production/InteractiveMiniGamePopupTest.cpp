@@ -4,8 +4,8 @@
 
 #include "content/square/InteractiveMiniGamePopup.h"
 #include "engine/scene/Transform.h"
-#include "square/production/InteractiveMiniGamePopup.h"
 #include "square/SquareUITest.h"
+#include "square/production/InteractiveMiniGamePopup.h"
 
 namespace {
 

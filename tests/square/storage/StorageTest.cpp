@@ -44,19 +44,20 @@ TEST_P(StockTest, StockChangesOnlyWithinCapacityAndStock) {
         EXPECT_THAT(Errors(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Receptacle, StockTest,
-    ::testing::Values(StockCase{"InToTheBrim", 5, 3, true, 2, 5, nullptr},
-                      StockCase{"InBeyondCapacity", 5, 3, true, 3, 3, "Little storage space"},
-                      StockCase{"InUnlimitedCapacity", -1, 3, true, 100, 103, nullptr},
-                      StockCase{"InUnlimitedSource", 5, -1, true, 9, -1, nullptr},
-                      StockCase{"OutAll", 5, 3, false, 3, 0, nullptr},
-                      StockCase{"OutMoreThanStock", 5, 2, false, 3, 2, "Not enough objects"},
-                      StockCase{"OutOfUnlimitedSource", -1, -1, false, 50, -1, nullptr}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Receptacle, StockTest,
+                         ::testing::Values(StockCase{"InToTheBrim", 5, 3, true, 2, 5, nullptr},
+                                           StockCase{"InBeyondCapacity", 5, 3, true, 3, 3, "Little storage space"},
+                                           StockCase{"InUnlimitedCapacity", -1, 3, true, 100, 103, nullptr},
+                                           StockCase{"InUnlimitedSource", 5, -1, true, 9, -1, nullptr},
+                                           StockCase{"OutAll", 5, 3, false, 3, 0, nullptr},
+                                           StockCase{"OutMoreThanStock", 5, 2, false, 3, 2, "Not enough objects"},
+                                           StockCase{"OutOfUnlimitedSource", -1, -1, false, 50, -1, nullptr}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(StorageQueries, UnlimitedCasesReportInfinity) {
-    General::StorekeeperView unlimited("a", General::ReceptacleUnidirectional(-1, {}, {}, ReceptacleObjectType::Material, -1),
+    General::StorekeeperView unlimited("a",
+                                       General::ReceptacleUnidirectional(-1, {}, {}, ReceptacleObjectType::Material,
+                                                                         -1),
                                        StorekeeperType::ToGive);
     EXPECT_EQ(unlimited.GetAvailableNumberObjects(), Infinity);
     EXPECT_EQ(unlimited.GetAvailableReceptacleSpace(), Infinity);
@@ -77,7 +78,8 @@ TEST(StorageQueries, CreateIdMakesALowerCaseHyphenatedGuid) {
         if (i == 8 || i == 13 || i == 18 || i == 23)
             EXPECT_EQ(first[i], '-');
         else
-            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(first[i])) && !std::isupper(static_cast<unsigned char>(first[i])));
+            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(first[i])) &&
+                        !std::isupper(static_cast<unsigned char>(first[i])));
     }
     storage.CreateId();
     EXPECT_NE(storage.GetId(), first);
@@ -107,7 +109,8 @@ TEST_F(StorageTest, AnUnlimitedSourceHandsOutFreshObjectsAtItsFirstSlotAndStores
 
 TEST_F(StorageTest, AskingForAnotherTypeLogsAndIsANullReference) {
     Boot();
-    EXPECT_THROW(Storage(SupplyId).GetReceptacle().GetReceptacleObject(ReceptacleObjectType::Coin), engine::NullReferenceException);
+    EXPECT_THROW(Storage(SupplyId).GetReceptacle().GetReceptacleObject(ReceptacleObjectType::Coin),
+                 engine::NullReferenceException);
     EXPECT_THAT(Errors(), ElementsAre("Request for an object of the wrong type"));
 }
 
@@ -115,7 +118,8 @@ TEST_F(StorageTest, SlotsFormARingAndTakingBackStepsTheCursorBack) {
     Boot();
     auto& receptacle = Storage(SwordTableId).GetReceptacle();
     // Three slots of the six, to see the wrap.
-    std::vector<engine::Ref<engine::Transform>> places(receptacle.WarehousePlaces().begin(), receptacle.WarehousePlaces().begin() + 3);
+    std::vector<engine::Ref<engine::Transform>> places(receptacle.WarehousePlaces().begin(),
+                                                       receptacle.WarehousePlaces().begin() + 3);
     General::ReceptacleUnidirectional ring(-1, engine::Ref<engine::Transform>(receptacle.receptacle()), places,
                                            ReceptacleObjectType::Coin, 0);
     ring.Init();
@@ -154,7 +158,8 @@ TEST_F(StorageTest, ARackWithStockButNoObjectsHasNoGoodsAndACoinOnAFullTableIsSt
     General::NPCInteractiveObject& rack = Rack(InteractiveObjectName::WorkbenchSword);
     rack.GetRack()->TakeReceptacleObject(1);
     EXPECT_FALSE(rack.ThereAreGoods());
-    rack.GetRack()->GetReceptacle().SetReceptacleObject(pool().GetPoolObj<General::ReceptacleObject>(Enumerators::NamePrefabAddressable::Sword));
+    rack.GetRack()->GetReceptacle().SetReceptacleObject(
+        pool().GetPoolObj<General::ReceptacleObject>(Enumerators::NamePrefabAddressable::Sword));
     EXPECT_TRUE(rack.ThereAreGoods());
     auto product = rack.GetProduct();
     ASSERT_NE(product, nullptr);
@@ -202,7 +207,7 @@ TEST_F(StorageTest, SavingAStockAboveTheStoredObjectsWritesZeroForEachMissingOne
 struct RestoreCase {
     const char* name;
     Content::Site::StorageDesc desc;
-    const char* idMod;            // the saved row's entries, JSON
+    const char* idMod; // the saved row's entries, JSON
     int expectedStock;
     std::vector<int> expectedIds; // model ids of the stored objects, in order
     std::vector<std::string> errors;
@@ -238,16 +243,36 @@ TEST_P(RestoreTest, TheStockIsTheNumberOfObjectsMadeWithinTheCapacity) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, RestoreTest,
     ::testing::Values(
-        RestoreCase{"EmptyRowKeepsTheConfiguredStock", StorageOf(ReceptacleObjectType::Material, 5, 2), "[]", 2, {}, {}},
-        RestoreCase{"SavedCountIncludesTheStartingStock", StorageOf(ReceptacleObjectType::Material, 5, 2), "[0,0,0]", 3, {0, 0, 0}, {}},
-        RestoreCase{"UnlimitedSourceStaysUnlimited", StorageOf(ReceptacleObjectType::Material, -1, -1), "[0,0]", -1, {}, {}},
-        RestoreCase{"MoreEntriesThanCapacity", StorageOf(ReceptacleObjectType::Material, 3, 0), "[0,0,0,0,0]", 3, {0, 0, 0},
+        RestoreCase{
+            "EmptyRowKeepsTheConfiguredStock", StorageOf(ReceptacleObjectType::Material, 5, 2), "[]", 2, {}, {}},
+        RestoreCase{"SavedCountIncludesTheStartingStock",
+                    StorageOf(ReceptacleObjectType::Material, 5, 2),
+                    "[0,0,0]",
+                    3,
+                    {0, 0, 0},
+                    {}},
+        RestoreCase{
+            "UnlimitedSourceStaysUnlimited", StorageOf(ReceptacleObjectType::Material, -1, -1), "[0,0]", -1, {}, {}},
+        RestoreCase{"MoreEntriesThanCapacity",
+                    StorageOf(ReceptacleObjectType::Material, 3, 0),
+                    "[0,0,0,0,0]",
+                    3,
+                    {0, 0, 0},
                     {"Little storage space"}},
-        RestoreCase{"ProductsKeepTheirModels", StorageOf(ReceptacleObjectType::Sword, 5, 0), "[2,6,3]", 3, {2, 6, 3}, {}},
-        RestoreCase{"UnknownModelIdIsSkipped", StorageOf(ReceptacleObjectType::Shield, 5, 0), "[2,99,4]", 2, {2, 4},
+        RestoreCase{
+            "ProductsKeepTheirModels", StorageOf(ReceptacleObjectType::Sword, 5, 0), "[2,6,3]", 3, {2, 6, 3}, {}},
+        RestoreCase{"UnknownModelIdIsSkipped",
+                    StorageOf(ReceptacleObjectType::Shield, 5, 0),
+                    "[2,99,4]",
+                    2,
+                    {2, 4},
                     {"[StorekeeperView] There is no product with the model id 99"}},
-        RestoreCase{"UnlimitedCapacityTakesEverything", StorageOf(ReceptacleObjectType::Coin, -1, 0), "[0,0,0,0,0,0,0,0]", 8,
-                    {0, 0, 0, 0, 0, 0, 0, 0}, {}}),
+        RestoreCase{"UnlimitedCapacityTakesEverything",
+                    StorageOf(ReceptacleObjectType::Coin, -1, 0),
+                    "[0,0,0,0,0,0,0,0]",
+                    8,
+                    {0, 0, 0, 0, 0, 0, 0, 0},
+                    {}}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(StorageTest, InitWithASizeSetsTheCapacityBeforeRestoring) {

@@ -8,9 +8,9 @@
 #include "content/square/InGameSquarePage.h"
 #include "engine/base/Math.h"
 #include "engine/loop/Time.h"
-#include "tests/core/TweenClock.h"
 #include "square/ui/InGameSquarePagePresenter.h"
 #include "square/ui/InGameSquarePagePresenterView.h"
+#include "tests/core/TweenClock.h"
 #include "tests/square/SquareUITest.h"
 
 namespace {
@@ -123,11 +123,13 @@ TEST_F(InGameSquarePageTest, OnlyARiseShowsABadgeAgainstTheValueShownBefore) {
         EXPECT_EQ(c.feature.Current(), std::stoi(c.value));
     }
     RunFrames(4);
-    EXPECT_NE(glm::vec2(view->CounterHealth().counter->rectTransform().localScale()), designScale) << "the risen counter bounces";
+    EXPECT_NE(glm::vec2(view->CounterHealth().counter->rectTransform().localScale()), designScale)
+        << "the risen counter bounces";
     EXPECT_EQ(glm::vec2(view->CounterAttack().counter->rectTransform().localScale()), designScale);
     RunSeconds(1.0f);
     EXPECT_FALSE(view->CounterHealth().added->gameObject().activeSelf());
-    EXPECT_EQ(glm::vec2(view->CounterHealth().counter->rectTransform().localScale()), designScale) << "back on its design scale";
+    EXPECT_EQ(glm::vec2(view->CounterHealth().counter->rectTransform().localScale()), designScale)
+        << "back on its design scale";
 }
 
 TEST_F(InGameSquarePageTest, ASecondRiseReplacesTheBadgeTextWhichStillHidesOneSecondAfterTheFirst) {

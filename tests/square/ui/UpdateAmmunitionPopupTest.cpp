@@ -11,8 +11,8 @@
 #include "core/appearance/ModelSelection.h"
 #include "engine/base/Math.h"
 #include "engine/loop/Time.h"
-#include "tests/core/TweenClock.h"
 #include "square/ui/UpdateAmmunitionPopupView.h"
+#include "tests/core/TweenClock.h"
 #include "tests/square/SquareUITest.h"
 
 namespace {

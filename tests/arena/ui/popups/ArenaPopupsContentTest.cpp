@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/GameTables.h"
 #include "arena/ui/popups/ArenaPopupLoseView.h"
 #include "arena/ui/popups/ArenaPopupWinView.h"
 #include "arena/ui/popups/CharacteristicsFightersPopupView.h"
@@ -16,6 +15,7 @@
 #include "core/services/UIManager.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Image.h"
+#include "game/GameTables.h"
 #include "tests/arena/ui/popups/PopupFixture.h"
 
 namespace {
@@ -64,10 +64,11 @@ TEST_F(ArenaPopupsTableTest, TheGameCreatesTheArenaPopupsInItsOrder) {
     std::vector<std::string> keys;
     for (const Managers::UIRow& row : Game::UIRows())
         if (row.kind == Managers::UIRow::Kind::Popup) keys.push_back(row.key);
-    const std::vector<std::string> expected{"Stick",          "InteractiveMiniGamePopup", "ArenaPopup",
-                                            "ArenaPopupLose", "ColiseumPopup",            "FoldingScreenArena",
-                                            "GymPopup",       "UpdateAmmunitionPopup",    "MessagePopup",
-                                            "CharacteristicsFightersPopup"};
+    const std::vector<std::string> expected{"Stick",         "InteractiveMiniGamePopup",
+                                            "ArenaPopup",    "ArenaPopupLose",
+                                            "ColiseumPopup", "FoldingScreenArena",
+                                            "GymPopup",      "UpdateAmmunitionPopup",
+                                            "MessagePopup",  "CharacteristicsFightersPopup"};
     EXPECT_EQ(keys, expected);
 }
 
@@ -132,9 +133,9 @@ TEST_F(ArenaPopupsContentTest, TheOtherPopupsHaveTheirButtonsAndLabels) {
     EXPECT_TRUE(coliseum.massage && coliseum.buttonYes && coliseum.buttonNo);
     EXPECT_NE(coliseum.buttonYes.Get(), coliseum.buttonNo.Get());
     EXPECT_TRUE(Popup<ArenaPopupLoseView>().Parts().buttonYes);
-    for (const engine::Button* button : {characteristics.buttonOk.Get(), coliseum.buttonYes.Get(), coliseum.buttonNo.Get(),
-                                         Popup<ArenaPopupLoseView>().Parts().buttonYes.Get(),
-                                         Popup<ArenaPopupWinView>().Parts().buttonYes.Get()}) {
+    for (const engine::Button* button :
+         {characteristics.buttonOk.Get(), coliseum.buttonYes.Get(), coliseum.buttonNo.Get(),
+          Popup<ArenaPopupLoseView>().Parts().buttonYes.Get(), Popup<ArenaPopupWinView>().Parts().buttonYes.Get()}) {
         const auto* image = button->gameObject().GetComponent<engine::Image>();
         ASSERT_NE(image, nullptr);
         EXPECT_TRUE(image->raycastTarget()) << button->gameObject().name();

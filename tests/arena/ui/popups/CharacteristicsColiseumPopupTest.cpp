@@ -38,8 +38,9 @@ TEST_F(CharacteristicsColiseumTest, ValuesAreWrittenInTheShortestInvariantForm) 
         const char* text;
     };
     const std::vector<Case> cases{
-        {12.5f, "12.5"}, {40.0f, "40"}, {0.1f, "0.1"}, {150.75f, "150.75"}, {1234567.0f, "1234567"},
-        {0.0f, "0"},     {-3.25f, "-3.25"}, {1e20f, "1E+20"}, {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+        {12.5f, "12.5"},     {40.0f, "40"},           {0.1f, "0.1"},
+        {150.75f, "150.75"}, {1234567.0f, "1234567"}, {0.0f, "0"},
+        {-3.25f, "-3.25"},   {1e20f, "1E+20"},        {std::numeric_limits<float>::quiet_NaN(), "NaN"},
     };
     for (const Case& c : cases) EXPECT_EQ(CharacteristicsFightersPopupView::FormatValue(c.value), c.text) << c.text;
 }

@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(CurtainTest, AtStartUpItIsHiddenOpenAndNotActive) {
-    EXPECT_EQ(&Curtain(), dynamic_cast<ScreenArenaPopupView*>(UI().GetPopup<Managers::Interfaces::IArenaCurtainPopup>()));
+    EXPECT_EQ(&Curtain(),
+              dynamic_cast<ScreenArenaPopupView*>(UI().GetPopup<Managers::Interfaces::IArenaCurtainPopup>()));
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(Curtain().IsActive());
     EXPECT_EQ(Panel(), PointAt(1));

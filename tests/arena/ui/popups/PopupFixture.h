@@ -21,18 +21,17 @@
 
 #include <glm/glm.hpp>
 
-#include "game/GameTables.h"
 #include "content/Content.h"
 #include "content/GameScene.h"
-#include "core/services/GameClient.h"
-#include "core/services/GameplayManager.h"
-#include "core/roles/GameplayRoles.h"
-#include "core/services/IController.h"
-#include "core/services/IGameplayManager.h"
 #include "core/app/MainApp.h"
 #include "core/presenters/PresenterView.h"
-#include "core/services/UIManager.h"
+#include "core/roles/GameplayRoles.h"
+#include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
+#include "core/services/GameplayManager.h"
+#include "core/services/IController.h"
+#include "core/services/IGameplayManager.h"
+#include "core/services/UIManager.h"
 #include "data/records/NPCData.h"
 #include "data/records/PlayerData.h"
 #include "engine/input/Input.h"
@@ -42,6 +41,7 @@
 #include "engine/task/Tasks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameTables.h"
 #include "square/level/LevelController.h"
 #include "square/npc/NPCController.h"
 #include "square/player/PlayerController.h"
@@ -55,16 +55,14 @@ using Enumerators::AppState;
 template <class Role>
 class StandInPagePresenter;
 template <class Role>
-class StandInPageView final
-    : public General::SimpleUIPresenterView<StandInPagePresenter<Role>, StandInPageView<Role>> {
+class StandInPageView final : public General::SimpleUIPresenterView<StandInPagePresenter<Role>, StandInPageView<Role>> {
 public:
-    static constexpr Tools::PrefabInfo Prefab{std::is_same_v<Role, Managers::Interfaces::IArenaPage> ? "PopupTestArenaPage"
-                                                                                                    : "PopupTestSquarePage"};
+    static constexpr Tools::PrefabInfo Prefab{
+        std::is_same_v<Role, Managers::Interfaces::IArenaPage> ? "PopupTestArenaPage" : "PopupTestSquarePage"};
 };
 template <class Role>
-class StandInPagePresenter final
-    : public General::SimpleUIPresenter<StandInPagePresenter<Role>, StandInPageView<Role>>,
-      public Role {
+class StandInPagePresenter final : public General::SimpleUIPresenter<StandInPagePresenter<Role>, StandInPageView<Role>>,
+                                   public Role {
 public:
     explicit StandInPagePresenter(StandInPageView<Role>& view)
         : General::SimpleUIPresenter<StandInPagePresenter<Role>, StandInPageView<Role>>(view) {}
@@ -157,8 +155,9 @@ public:
     explicit PopupClient(std::shared_ptr<Managers::Interfaces::IGameplayManager> gameplay)
         : GameClient(WithoutServices{}) {
         AddService<Managers::Interfaces::IGameDataManager>(std::make_shared<Managers::GameDataManager>());
-        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(
-            PopupRows(), [] { return General::MainApp::Instance()->Canvas().Get(); }));
+        AddService<Managers::Interfaces::IUIManager>(std::make_shared<Managers::UIManager>(PopupRows(), [] {
+            return General::MainApp::Instance()->Canvas().Get();
+        }));
         AddService<Managers::Interfaces::IGameplayManager>(std::move(gameplay));
     }
 };
@@ -204,7 +203,9 @@ protected:
     static Managers::Interfaces::IGameplayManager& Gameplay() {
         return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
     }
-    static Managers::Interfaces::IUIManager& UI() { return Managers::GameClient::Get<Managers::Interfaces::IUIManager>(); }
+    static Managers::Interfaces::IUIManager& UI() {
+        return Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
+    }
     template <class T>
     static T& Popup() {
         T* popup = UI().GetPopup<T>();

@@ -47,7 +47,9 @@ protected:
     static const Data::GameData& Game() {
         return *Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<Data::GameData>();
     }
-    bool RunUntilRewardDone() { return FramesUntil([] { return Win().IsRewardDone(); }, 3000) >= 0; }
+    bool RunUntilRewardDone() {
+        return FramesUntil([] { return Win().IsRewardDone(); }, 3000) >= 0;
+    }
 
     // The battle controller's order: the popup first, then 0.1 s later the next opponent and
     // the reward credited.
@@ -181,10 +183,12 @@ TEST_F(WinLosePopupTest, TheExperienceCountLevelsUpAsThePlayerControllerDoes) {
         SetOpponent(10, c.exp);
         WinAndCredit();
         std::vector<std::string> labels{Experience()};
-        ASSERT_GE(FramesUntil([&] {
-            if (Experience() != labels.back()) labels.push_back(Experience());
-            return Win().IsRewardDone();
-        }, 3000),
+        ASSERT_GE(FramesUntil(
+                      [&] {
+                          if (Experience() != labels.back()) labels.push_back(Experience());
+                          return Win().IsRewardDone();
+                      },
+                      3000),
                   0);
         EXPECT_EQ(labels, c.labels);
         const int level = PlayerRecord().FameLevel;
@@ -219,10 +223,10 @@ TEST_F(WinLosePopupTest, ALevelUpBouncesTheBadgeBeforeTheCountGoesOn) {
     float largest = designed.x;
     std::vector<std::string> labels;
     ASSERT_GE(FramesUntil([&] {
-        largest = std::max(largest, badge.localScale().x);
-        if (labels.empty() || labels.back() != Experience()) labels.push_back(Experience());
-        return Experience() == "1/2/2";
-    }),
+                  largest = std::max(largest, badge.localScale().x);
+                  if (labels.empty() || labels.back() != Experience()) labels.push_back(Experience());
+                  return Experience() == "1/2/2";
+              }),
               0);
     EXPECT_GT(largest, designed.x * 1.2f) << "the badge grew";
     EXPECT_EQ(labels, (std::vector<std::string>{"2/2/1", "0/2/2", "1/2/2"}));
