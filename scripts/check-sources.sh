@@ -10,6 +10,8 @@
 #    A folder may include its own files and those of the folders below it, nothing above.
 #    core/common (the shared enumerations and module interfaces) is the one part of core
 #    that data may include. tests/ and bench/ may include anything.
+# 3. Every C++ file is formatted as .clang-format says (`clang-format -i FILE` mends it).
+#    Skipped, with a note, where clang-format is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -54,5 +56,17 @@ if [ -n "$wrong" ]; then
   echo "An include runs against the folder order engine < core/common < data < core < square < arena < tutorial < game < content < app:"
   echo "$wrong"
   status=1
+fi
+if command -v clang-format >/dev/null 2>&1; then
+  mapfile -d '' sources < <(find "${present[@]}" tests bench fuzz \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
+  mapfile -t unformatted < <(clang-format --dry-run --Werror "${sources[@]}" 2>&1 |
+    sed -nE 's/^([^:]+):[0-9]+:[0-9]+: error: .*/\1/p' | sort -u)
+  if [ ${#unformatted[@]} -gt 0 ]; then
+    echo "Not formatted as .clang-format says (run clang-format -i on them):"
+    printf '  %s\n' "${unformatted[@]}"
+    status=1
+  fi
+else
+  echo "clang-format is not installed: the formatting is not checked"
 fi
 exit $status

@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev librecast-dev libfmt-dev libcli11-dev
+  clang-format
   "$@"
 )
 
