@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/camera/CameraController.h"
 #include "data/records/TutorialData.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
@@ -314,6 +315,39 @@ TEST_F(TutorialTest, GreatLossRemovesTheGymBarrierAfterMovePlusSevenTenths) {
     EXPECT_GE(shrink, Frames(1.5f + 0.7f) - 5);
     EXPECT_LE(shrink, Frames(1.5f + 0.7f) + 3);
 }
+
+// The fly-overs of the steps that have one, and none elsewhere: the camera points it rests on.
+struct FlyOverCase {
+    int completed; // the step resumed
+    std::vector<int> points;
+};
+
+class FlyOver : public TutorialTest, public ::testing::WithParamInterface<FlyOverCase> {};
+
+TEST_P(FlyOver, TheCameraRestsOnTheStepsCameraPointsInOrder) {
+    SaveTutorial(GetParam().completed);
+    Boot();
+    const auto& camera = *Gameplay().GetController<Managers::Controller::CameraController>();
+    std::vector<int> visited;
+    for (int frame = 0; frame < Frames(8.0f); ++frame) {
+        RunFrames(1);
+        for (int number = 0; number < 4; ++number) {
+            const glm::vec3 point =
+                Level().GetPlaceInterest(Enumerators::PlaceInterestType::TutorCamera, number)->position();
+            if (glm::distance(camera.CameraPos(), point) < 1e-3f && (visited.empty() || visited.back() != number))
+                visited.push_back(number);
+        }
+    }
+    EXPECT_EQ(visited, GetParam().points);
+    EXPECT_FALSE(TouchLocked()) << "the fly-back unblocks touches";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FlyOver,
+                         ::testing::Values(FlyOverCase{0, {}}, FlyOverCase{1, {0}}, FlyOverCase{4, {}},
+                                           FlyOverCase{7, {1, 2}}, FlyOverCase{8, {3}}),
+                         [](const ::testing::TestParamInfo<FlyOverCase>& param) {
+                             return std::string(Enumerators::NameOf(static_cast<TutorialStep>(param.param.completed)));
+                         });
 
 TEST_F(TutorialTest, TheArrowPopsInFromNothingToOneAndAHalfOverOneSecond) {
     Boot();
