@@ -246,11 +246,17 @@ TEST_P(StorageWatcher, AnyStorageOfTheKindAndGoodsStartsTheNextStepOnce) {
     Boot();
     RunFrames(Frames(3.0f)); // past any fly-over
     const auto step = static_cast<TutorialStep>(c.completed);
-    General::StorekeeperView* other = FindStorage(c.kind, c.goods, false);
-    ASSERT_NE(other, nullptr);
-    WalkTo(other->transform().position());
-    EXPECT_EQ(Tutorial().CurrentStep(), step) << "another storage does nothing";
-    WalkTo(glm::vec3(-3.0f, 0.0f, 0.0f));
+    // Every other storage of the square, of the other kind or holding other goods, does nothing.
+    int others = 0;
+    for (const auto& other : Level().Storekeepers()) {
+        if (!other || !other->gameObject().activeInHierarchy()) continue;
+        if (other->StorekeeperType() == c.kind && other->GetTypeReceptacle() == c.goods) continue;
+        WalkTo(other->transform().position());
+        EXPECT_EQ(Tutorial().CurrentStep(), step) << "storage " << other->GetId() << " does nothing";
+        WalkTo(glm::vec3(-3.0f, 0.0f, 0.0f));
+        ++others;
+    }
+    EXPECT_GE(others, 4);
     General::StorekeeperView* storage = FindStorage(c.kind, c.goods, true);
     ASSERT_NE(storage, nullptr);
     WalkTo(storage->transform().position());
