@@ -22,6 +22,7 @@
 #include "square/production/Bench.h"
 #include "square/spots/InteractiveObject.h"
 #include "square/storage/StorekeeperView.h"
+#include "support/SquareSpots.h"
 #include "tutorial/TutorialFixture.h"
 
 namespace tutorialtest {
@@ -70,10 +71,7 @@ protected:
     }
     template <class T>
     static T& Spot(InteractiveObjectName name) {
-        engine::GameObject& square = Level().GetLevel<General::SquareLevelPresent>()->GetView().gameObject();
-        for (T* spot : square.GetComponentsInChildren<T>(true))
-            if (spot->InteractiveName() == name) return *spot;
-        throw engine::MissingReferenceException("no spot " + Enumerators::ToString(name));
+        return testsupport::SquareSpot<T>(Level(), name);
     }
     static PlayerStates State() { return Gladiator().CurrentState(); }
 

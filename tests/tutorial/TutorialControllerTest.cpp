@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,10 @@ struct FlyOverCase {
     int completed; // the step resumed
     std::vector<int> points;
 };
+
+void PrintTo(const FlyOverCase& c, std::ostream* out) {
+    *out << Enumerators::NameOf(static_cast<TutorialStep>(c.completed));
+}
 
 class FlyOver : public TutorialTest, public ::testing::WithParamInterface<FlyOverCase> {};
 
