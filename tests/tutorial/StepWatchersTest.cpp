@@ -1,7 +1,8 @@
 // The tutorial's step watchers in the whole game: each step's goal reached as a player
 // reaches it (buying the anvil, forging, selling, visiting the arena, training), and every
 // goal reported once, also in a long frame whose several physics steps all run before the
-// watcher's component is gone at the end of the frame.
+// watcher's component is gone at the end of the frame; and steps reached, saved on quit,
+// resumed by the next run.
 
 #include <ostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "content/square/SquareLevel.h"
 #include "core/services/IUIManager.h"
 #include "engine/base/Errors.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/RectTransform.h"
@@ -239,6 +241,34 @@ TEST_F(WatcherTest, AHealthUpgradeBoughtInTheGymFinishesTheTutorialOnce) {
     EXPECT_TRUE(Tutorial().Record()->Steps[8].completed);
     EXPECT_THAT(GladiatorObject().GetComponents<General::StepWatcher>(), ::testing::IsEmpty());
     EXPECT_FALSE(ArrowShown());
+}
+
+TEST_F(WatcherTest, StepsReachedAreSavedOnQuitAndTheNextRunResumesAfterThem) {
+    Boot();
+    WalkTo(Level().GetPurchase(InteractiveObjectName::WorkbenchSword).transform().position());
+    ASSERT_TRUE(RunUntil([] { return Tutorial().CurrentStep() == TutorialStep::ShowStock; }, 400));
+    WalkAway();
+    WalkTo(Storage(Ids::Supply).transform().position());
+    ASSERT_EQ(Tutorial().CurrentStep(), TutorialStep::DropMaterial);
+    engine::Application::Quit();
+    RunFrames(1);
+    ASSERT_TRUE(engine().hasQuit());
+
+    ResetEngine(); // the same data folder
+    SetUp();
+    Boot();
+    EXPECT_EQ(Tutorial().CurrentStep(), TutorialStep::DropMaterial);
+    EXPECT_TRUE(Tutorial().Record()->Steps[0].completed);
+    EXPECT_TRUE(Tutorial().Record()->Steps[1].completed);
+    EXPECT_FALSE(Tutorial().Record()->Steps[2].completed);
+    EXPECT_TRUE(Spot<General::Bench>(InteractiveObjectName::WorkbenchSword).gameObject().activeSelf())
+        << "the workbench bought in the first run";
+    EXPECT_EQ(Player().CurrentCoin(), 30 - Content::SquareSwordPurchaseCost);
+    ASSERT_TRUE(ArrowShown());
+    EXPECT_NEAR(glm::distance(Tutorial().Arrow()->transform().position(), ArrowPoint(2)), 0.0f, 1e-4f);
+    WalkTo(Storage(Ids::SwordMaterial).transform().position());
+    ExpectAdvancedOnceTo(TutorialStep::MachineWork);
+    EXPECT_THAT(Errors(), ::testing::IsEmpty());
 }
 
 // A storage whose volume is made of two colliders: entering it begins two contacts in one
