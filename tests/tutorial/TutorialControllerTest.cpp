@@ -125,6 +125,19 @@ TEST_F(TutorialTest, AnAdvanceCompletesTheStepInProgressWhateverItsName) {
     EXPECT_EQ(Tutorial().CurrentStep(), TutorialStep::ShowRack);
 }
 
+TEST_F(TutorialTest, EachActivationResetsTheArrowsAnimatorThenPlacesItAtTheStepsPoint) {
+    Boot();
+    engine::Animator& animator = *Tutorial().Arrow()->GetAnimator();
+    RunFrames(30); // the bob runs on
+    animator.ClearCalls();
+    Tutorial().ShowStock();
+    EXPECT_THAT(animator.calls(),
+                ::testing::Contains(::testing::Field(&engine::AnimatorCall::name, ::testing::StrEq("Reset"))));
+    ASSERT_TRUE(ArrowShown());
+    EXPECT_NEAR(glm::distance(Tutorial().Arrow()->transform().position(), ArrowPoint(1)), 0.0f, 1e-4f);
+    EXPECT_EQ(Tutorial().Arrow()->transform().localScale(), glm::vec3(0.0f)) << "its appearance starts again";
+}
+
 class ShowStockShieldSpot : public TutorialTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ShowStockShieldSpot, IsShownOnlyWhenTheShieldBenchIsNotBought) {
