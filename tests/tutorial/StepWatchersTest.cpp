@@ -142,10 +142,20 @@ TEST_F(WatcherTest, MachineWorkEndsWhenThePlayerLeavesTheBenchWithAForgedSwordWo
     EXPECT_NE(Watcher<General::PlayerTakeSwords>(), nullptr);
 }
 
-// The second phase of TakeMoney: any coin table, entered once coins have lain on the watched one.
-class TakeMoneyTable : public WatcherTest, public ::testing::WithParamInterface<std::string_view> {};
+// The second phase of TakeMoney: any coin table, entered once coins have lain on the watched
+// one (the player collects what lies on the table entered).
+struct TableCase {
+    const char* name;
+    std::string_view table;
+    bool watched;
+};
+
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.name; }
+
+class TakeMoneyTable : public WatcherTest, public ::testing::WithParamInterface<TableCase> {};
 
 TEST_P(TakeMoneyTable, ACustomersCoinShowsTheArrowThenACoinTableEndsTheStepHalfASecondLaterOnce) {
+    constexpr int price = 3; // of the iron gladius
     SaveTutorial(6);
     // A sword on the rack for a customer to buy; the shield's rack and table stand too.
     SaveFile("LevelDataJson", LevelRecord(true, {{Ids::SwordRack, {2}}}));
@@ -158,11 +168,14 @@ TEST_P(TakeMoneyTable, ACustomersCoinShowsTheArrowThenACoinTableEndsTheStepHalfA
 
     ASSERT_TRUE(RunUntil([&] { return watched.GetAvailableNumberObjects() > 0.0f; }, 60 * 90))
         << "a customer buys the sword and pays onto its rack's table";
-    RunFrames(3);
+    RunFrames(2);
     EXPECT_TRUE(watcher->IsCoin());
     EXPECT_TRUE(ArrowShown()) << "the arrow shows once a coin lies there";
+    ASSERT_TRUE(RunUntil([&] { return watched.GetAvailableNumberObjects() == price; }, 120));
+    RunFrames(Frames(1.0f)); // every coin has landed
 
-    General::StorekeeperView& table = Storage(GetParam());
+    const int coins = Player().CurrentCoin();
+    General::StorekeeperView& table = Storage(GetParam().table);
     const float start = engine::Time::time();
     WalkTo(table.transform().position()); // entered at the first physics step
     // Out and in again while the report waits: no second report.
@@ -176,12 +189,14 @@ TEST_P(TakeMoneyTable, ACustomersCoinShowsTheArrowThenACoinTableEndsTheStepHalfA
     ExpectAdvancedOnceTo(TutorialStep::ShowColosseum);
     RunFrames(Frames(1.0f));
     EXPECT_FALSE(Tutorial().Record()->Steps[7].completed);
+    EXPECT_EQ(Player().CurrentCoin() - coins, GetParam().watched ? price : 0);
+    EXPECT_EQ(watched.GetAvailableNumberObjects(), GetParam().watched ? 0.0f : price);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, TakeMoneyTable, ::testing::Values(Ids::SwordTable, Ids::ShieldTable),
-                         [](const ::testing::TestParamInfo<std::string_view>& param) {
-                             return param.param == Ids::SwordTable ? "WatchedTable" : "OtherTable";
-                         });
+INSTANTIATE_TEST_SUITE_P(Tables, TakeMoneyTable,
+                         ::testing::Values(TableCase{"WatchedTable", Ids::SwordTable, true},
+                                           TableCase{"OtherTable", Ids::ShieldTable, false}),
+                         [](const ::testing::TestParamInfo<TableCase>& param) { return param.param.name; });
 
 TEST_F(WatcherTest, EarnMoneyShowsTheColosseumOnceThePlayerHoldsMoreThanTwentyFourCoins) {
     SaveTutorial(6);
