@@ -1,0 +1,92 @@
+#pragma once
+// The whole game as the executable runs it, for the end-to-end tests: an engine with the
+// executable's options (the fixture's data folder, the default seed), the shipped content
+// registered, the asset root at content/assets and the boot scene (build index 0) activated;
+// the scripted player is the input source (optionally inside an InputRecorder). After every
+// frame the fixture notes the milestones a player cares about, and it reads the save files
+// back after a quit.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "e2e/FirstGameScript.h"
+#include "e2e/ScriptedPlayer.h"
+#include "engine/input/InputRecording.h"
+#include "support/EngineFixture.h"
+
+namespace e2e {
+
+// One line per thing a player notices, in the order it happened.
+class MilestoneLog {
+public:
+    // Compares the game with what was seen after the previous frame.
+    void Observe();
+    const std::vector<std::string>& lines() const noexcept { return _lines; }
+    // The lines that start with `prefix`, in order.
+    std::vector<std::string> Matching(const std::string& prefix) const;
+    // Coins the customers paid onto the coin tables, and the coins of duels won.
+    int coinsPaid() const noexcept { return _coinsPaid; }
+    int coinsWon() const noexcept { return _coinsWon; }
+    int coinsSpent() const noexcept { return _coinsSpent; }
+
+private:
+    void Note(std::string line) { _lines.push_back(std::move(line)); }
+
+    std::vector<std::string> _lines;
+    bool _started = false;
+    int _state = 0;
+    int _tutorialRows = -1;
+    bool _tutorialFinished = false;
+    std::vector<bool> _benches;
+    int _coins = 0;
+    int _health = 0;
+    int _attack = 0;
+    int _defense = 0;
+    int _fame = 0;
+    int _sword = 0;
+    int _shield = 0;
+    bool _winShown = false;
+    bool _loseShown = false;
+    int _rackGoods = 0;
+    int _rackValue = 0;
+    int _coinsPaid = 0;
+    int _coinsWon = 0;
+    int _coinsSpent = 0;
+};
+
+class FirstGameTest : public testsupport::EngineTest {
+protected:
+    // Starts the game from build index 0 on the fixture's data folder (saves of an earlier
+    // run there are loaded); with `record`, the player's input is recorded.
+    void StartGame(bool record = false);
+    // Quits as the application does (a quit request and one more frame, in which the game
+    // saves) and ends the engine.
+    void QuitGame();
+
+    // The saved record of that file name, parsed.
+    nlohmann::json ReadSave(const std::string& name) const;
+
+    ScriptedPlayer& player() { return *_player; }
+    FirstGameScript& script() { return *_script; }
+    MilestoneLog& milestones() { return _milestones; }
+    const engine::InputRecorder* recorder() const { return _recorder.get(); }
+
+    // The first game up to the arena, as a newcomer plays it with the tutorial, step by step,
+    // asserting each step's completion (used by the tests that go on from there).
+    void PlayTutorialUpTo(int completedRows);
+
+    static std::filesystem::path ContentDir() { return std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content"; }
+
+private:
+    std::shared_ptr<ScriptedPlayer> _player;
+    std::shared_ptr<engine::InputRecorder> _recorder;
+    std::unique_ptr<FirstGameScript> _script;
+    MilestoneLog _milestones;
+};
+
+} // namespace e2e
