@@ -1,5 +1,6 @@
 #include "e2e/FirstGameFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -18,21 +19,18 @@ namespace e2e {
 
 namespace {
 
-// What the products on a storage point are worth.
-struct Goods {
-    int count = 0;
-    int value = 0;
-};
-Goods GoodsOn(std::string_view id) {
-    Goods goods;
-    const General::StorekeeperView* storage = view::Storage(id);
-    if (storage == nullptr) return goods;
-    for (const auto& object : storage->GetReceptacle().StorageObjects()) {
-        ++goods.count;
-        if (const auto* product = dynamic_cast<const General::ProductReceptacleObject*>(object.get()))
-            goods.value += product->Cost();
+// The products on the racks, with their prices.
+std::vector<std::pair<const void*, int>> ProductsOnRacks() {
+    std::vector<std::pair<const void*, int>> products;
+    for (std::string_view id : {Content::SquareStorageIds::SwordRack, Content::SquareStorageIds::ShieldRack}) {
+        const General::StorekeeperView* rack = view::Storage(id);
+        if (rack == nullptr) continue;
+        for (const auto& object : rack->GetReceptacle().StorageObjects()) {
+            const auto* product = dynamic_cast<const General::ProductReceptacleObject*>(object.get());
+            products.emplace_back(object.get(), product == nullptr ? 0 : product->Cost());
+        }
     }
-    return goods;
+    return products;
 }
 
 } // namespace
@@ -118,17 +116,14 @@ void MilestoneLog::Observe() {
     if (coins > _coins && view::State() == Enumerators::AppState::InGameArena) _coinsWon += coins - _coins;
     _coins = coins;
 
-    // A rack only loses goods to a customer's purchase: what left it was paid for.
-    int racks = 0;
-    int rackValue = 0;
-    for (std::string_view id : {Content::SquareStorageIds::SwordRack, Content::SquareStorageIds::ShieldRack}) {
-        const Goods goods = GoodsOn(id);
-        racks += goods.count;
-        rackValue += goods.value;
+    // Only a customer takes a product off a rack: each one that has gone was paid for.
+    std::vector<std::pair<const void*, int>> onRacks = ProductsOnRacks();
+    for (const auto& [product, price] : _onRacks) {
+        const bool stays = std::any_of(onRacks.begin(), onRacks.end(),
+                                       [product = product](const auto& now) { return now.first == product; });
+        if (!stays) _coinsPaid += price;
     }
-    if (racks < _rackGoods) _coinsPaid += _rackValue - rackValue;
-    _rackGoods = racks;
-    _rackValue = rackValue;
+    _onRacks = std::move(onRacks);
 }
 
 void FirstGameTest::StartGame(bool record) {

@@ -52,8 +52,8 @@ private:
     int _shield = 0;
     bool _winShown = false;
     bool _loseShown = false;
-    int _rackGoods = 0;
-    int _rackValue = 0;
+    // The products on the racks after the previous frame, with their prices.
+    std::vector<std::pair<const void*, int>> _onRacks;
     int _coinsPaid = 0;
     int _coinsWon = 0;
     int _coinsSpent = 0;

@@ -197,8 +197,9 @@ bool ScriptedPlayer::WalkTo(const glm::vec3& goal, float within, int maxFrames) 
         const std::optional<glm::vec2> to = OnScreen(goal);
         if (from && to && glm::length(*to - *from) > 2.0f) direction = *to - *from;
         direction = glm::normalize(direction);
-        // Full tilt until close, then ease off so as not to overshoot a small spot.
-        const float reach = StickReach * std::clamp(distance / 1.2f, 0.3f, 1.0f);
+        // Full tilt until close, then ease off so as not to overshoot a small spot (but not
+        // below the tilt that moves the gladiator at all).
+        const float reach = StickReach * std::clamp(distance / 1.2f, LeastTilt, 1.0f);
         MoveTo(_base + direction * reach);
     }
     Lift();

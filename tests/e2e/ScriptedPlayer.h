@@ -35,6 +35,8 @@ public:
     // Full speed of the joystick is a drag of this many pixels from where the finger went
     // down (the game's MaxDistansStick and sensitivity).
     static constexpr float StickReach = 100.0f;
+    // The gladiator does not move below half tilt; the player eases off to just above it.
+    static constexpr float LeastTilt = 0.55f;
     // Frames between two taps of the mini game: a quick but human rhythm (the game takes at
     // most one tap per 0.2 s).
     static constexpr int TapRhythmFrames = 14;
