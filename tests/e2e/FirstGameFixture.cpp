@@ -176,10 +176,37 @@ void FirstGameTest::PlayTutorialUpTo(int completedRows) {
         [&] { return play.VisitArena(FightStyle::Newcomer) != DuelEnd::None; },
         [&] { return play.TrainHealth(); },
     };
+    // Where each step's goal is: the arrow must point there.
+    namespace ids = Content::SquareStorageIds;
+    const auto at = [](std::string_view id) -> std::optional<glm::vec3> {
+        const General::StorekeeperView* storage = view::Storage(id);
+        if (storage == nullptr) return std::nullopt;
+        return view::Ground(storage->transform().position());
+    };
+    const std::function<std::optional<glm::vec3>()> goals[] = {
+        [&]() -> std::optional<glm::vec3> { return view::Ground(view::Purchase(sword)->transform().position()); },
+        [&] { return at(ids::Supply); },
+        [&] { return at(ids::SwordMaterial); },
+        [&] { return view::Workplace(sword); },
+        [&] { return at(ids::SwordProduct); },
+        [&] { return at(ids::SwordRack); },
+        [&] { return at(ids::SwordTable); },
+        [&] { return view::FighterZone(); },
+        [&] { return view::Workplace(InteractiveObjectName::TrainingApparatusBarbell); },
+    };
     for (int row = view::TutorialRowsCompleted(); row < completedRows; ++row) {
         const auto step = static_cast<Enumerators::TutorialStep>(row);
         ASSERT_TRUE(view::Tutorial()->IsStepInProgress());
         ASSERT_EQ(view::Tutorial()->CurrentStep(), step);
+        const std::optional<glm::vec3> goal = goals[row]();
+        ASSERT_TRUE(goal.has_value()) << Enumerators::NameOf(step);
+        EXPECT_TRUE(player().WaitUntil(
+            [&] {
+                const std::optional<glm::vec3> arrow = view::ArrowGround();
+                return arrow && glm::length(*arrow - *goal) < 1.0f;
+            },
+            3600))
+            << "the arrow points at the goal of " << Enumerators::NameOf(step);
         ASSERT_TRUE(steps[row]()) << Enumerators::NameOf(step) << ": " << play.failure();
         ASSERT_TRUE(player().WaitUntil([row] { return view::TutorialRowsCompleted() > row; }, 120))
             << Enumerators::NameOf(step) << " was not completed by reaching its goal";
