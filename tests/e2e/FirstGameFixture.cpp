@@ -6,13 +6,8 @@
 
 #include "arena/ui/popups/ArenaPopupLoseView.h"
 #include "arena/ui/popups/ArenaPopupWinView.h"
-#include "content/Content.h"
 #include "content/square/SquareLevel.h"
-#include "content/startup/BootScene.h"
 #include "e2e/GameView.h"
-#include "engine/input/Input.h"
-#include "engine/resources/ContentFolder.h"
-#include "engine/resources/ResourceCatalogue.h"
 #include "square/storage/ReceptacleObject.h"
 
 namespace e2e {
@@ -126,32 +121,42 @@ void MilestoneLog::Observe() {
     _onRacks = std::move(onRacks);
 }
 
-void FirstGameTest::StartGame(bool record) {
-    engine::EngineOptions options;
-    options.seed = 0; // the executable's default
-    ResetEngine(options);
+void FirstGameTest::Start(std::shared_ptr<engine::InputSource> input) {
+    _session.reset();
     _milestones = MilestoneLog{};
-    _player = std::make_shared<ScriptedPlayer>([this] {
-        engine().Step();
-        _milestones.Observe();
-    });
+    Game::SessionOptions options;
+    options.dataDir = _dataDir.path();
+    options.contentDir = ContentDir();
+    _session = std::make_unique<Game::Session>(options, std::move(input));
+}
+
+void FirstGameTest::Step() {
+    _session->Step();
+    _milestones.Observe();
+}
+
+void FirstGameTest::StartGame(bool record) {
+    _player = std::make_shared<ScriptedPlayer>([this] { Step(); });
     std::shared_ptr<engine::InputSource> input = _player;
     _recorder.reset();
     if (record) {
         _recorder = std::make_shared<engine::InputRecorder>(_player);
         input = _recorder;
     }
-    engine::Input::SetSource(input);
-    Content::RegisterAll(engine());
-    engine().GetModule<engine::ResourceCatalogue>().SetAssetRoot(ContentDir() / engine::kAssetsFolderName);
-    engine().scenes().ActivateNow(Content::BootSceneIndex);
+    Start(input);
     _script = std::make_unique<FirstGameScript>(*_player);
 }
 
+void FirstGameTest::StartReplay(std::shared_ptr<engine::InputSource> recording) {
+    _player.reset();
+    _script.reset();
+    _recorder.reset();
+    Start(std::move(recording));
+}
+
 void FirstGameTest::QuitGame() {
-    engine().RequestQuit();
-    engine().Step();
-    ResetEngine();
+    _session->Quit();
+    _session.reset();
 }
 
 nlohmann::json FirstGameTest::ReadSave(const std::string& name) const {
@@ -211,6 +216,31 @@ void FirstGameTest::PlayTutorialUpTo(int completedRows) {
         ASSERT_TRUE(player().WaitUntil([row] { return view::TutorialRowsCompleted() > row; }, 120))
             << Enumerators::NameOf(step) << " was not completed by reaching its goal";
     }
+}
+
+void FirstGameTest::PlayOnAfterTheTutorial() {
+    using Enumerators::InteractiveObjectName;
+    FirstGameScript& play = script();
+    // Sells swords until the shield workbench can be bought.
+    const InteractiveObjectName sword = InteractiveObjectName::WorkbenchSword;
+    const InteractiveObjectName shield = InteractiveObjectName::WorkbenchShield;
+    for (int round = 0; round < 8 && view::Player()->CurrentCoin() < 60; ++round) {
+        ASSERT_TRUE(play.TradeRound(sword)) << play.failure();
+        ASSERT_TRUE(play.CollectCoins()) << play.failure();
+    }
+    ASSERT_GE(view::Player()->CurrentCoin(), 60) << "the swords sold pay for the shield workbench";
+    ASSERT_TRUE(play.BuyWorkbench(shield)) << play.failure();
+
+    // A few game minutes of trade at both workbenches.
+    const long tradeStart = player().frames();
+    while (player().frames() - tradeStart < 3 * 60 * 60) {
+        ASSERT_TRUE(play.TradeRound(shield)) << play.failure();
+        ASSERT_TRUE(play.TradeRound(sword)) << play.failure();
+        ASSERT_TRUE(play.CollectCoins()) << play.failure();
+    }
+
+    ASSERT_EQ(play.VisitArena(FightStyle::Practised), DuelEnd::Won) << play.failure();
+    ASSERT_TRUE(play.CollectCoins(60)) << play.failure(); // what customers paid meanwhile
 }
 
 } // namespace e2e

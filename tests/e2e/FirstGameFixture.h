@@ -1,10 +1,9 @@
 #pragma once
-// The whole game as the executable runs it, for the end-to-end tests: an engine with the
-// executable's options (the fixture's data folder, the default seed), the shipped content
-// registered, the asset root at content/assets and the boot scene (build index 0) activated;
-// the scripted player is the input source (optionally inside an InputRecorder). After every
-// frame the fixture notes the milestones a player cares about, and it reads the save files
-// back after a quit.
+// The whole game as the executable runs it, for the end-to-end tests: a Game::Session (the
+// executable's set-up: the shipped content, the boot scene at build index 0, the default
+// seed) on the fixture's temporary data folder, with the scripted player as its input source
+// (optionally inside an InputRecorder). After every frame the fixture notes the milestones a
+// player cares about, and it reads the save files back after a quit. The log is captured.
 
 #include <filesystem>
 #include <memory>
@@ -16,7 +15,9 @@
 
 #include "e2e/FirstGameScript.h"
 #include "e2e/ScriptedPlayer.h"
+#include "engine/base/Log.h"
 #include "engine/input/InputRecording.h"
+#include "game/Session.h"
 #include "support/EngineFixture.h"
 
 namespace e2e {
@@ -59,14 +60,24 @@ private:
     int _coinsSpent = 0;
 };
 
-class FirstGameTest : public testsupport::EngineTest {
+class FirstGameTest : public ::testing::Test {
 protected:
+    void TearDown() override { _session.reset(); }
+
     // Starts the game from build index 0 on the fixture's data folder (saves of an earlier
     // run there are loaded); with `record`, the player's input is recorded.
     void StartGame(bool record = false);
     // Quits as the application does (a quit request and one more frame, in which the game
     // saves) and ends the engine.
     void QuitGame();
+    // A game replaying a recording (no scripted player), its milestones noted all the same.
+    void StartReplay(std::shared_ptr<engine::InputSource> recording);
+    // One frame of the game, then the milestones.
+    void Step();
+
+    Game::Session& session() { return *_session; }
+    const std::filesystem::path& dataDir() const { return _dataDir.path(); }
+    std::vector<std::string> Errors() const { return _log.Errors(); }
 
     // The saved record of that file name, parsed.
     nlohmann::json ReadSave(const std::string& name) const;
@@ -79,10 +90,19 @@ protected:
     // The first game up to the arena, as a newcomer plays it with the tutorial, step by step,
     // asserting each step's completion (used by the tests that go on from there).
     void PlayTutorialUpTo(int completedRows);
+    // What the first game goes on with once the tutorial is over: swords sold until the
+    // shield workbench can be bought, a few game minutes of trade at both workbenches, a
+    // duel won by a practised player and the coins paid meanwhile collected.
+    void PlayOnAfterTheTutorial();
 
     static std::filesystem::path ContentDir() { return std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content"; }
 
 private:
+    void Start(std::shared_ptr<engine::InputSource> input);
+
+    engine::ScopedLogCapture _log;
+    testsupport::TempDir _dataDir;
+    std::unique_ptr<Game::Session> _session;
     std::shared_ptr<ScriptedPlayer> _player;
     std::shared_ptr<engine::InputRecorder> _recorder;
     std::unique_ptr<FirstGameScript> _script;

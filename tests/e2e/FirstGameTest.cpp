@@ -60,26 +60,8 @@ TEST_F(FirstGameTest, WholeFirstGame) {
     PlayTutorialUpTo(9);
     ASSERT_TRUE(view::Tutorial()->IsFinished());
 
-    // Sells swords until the shield workbench can be bought.
-    const InteractiveObjectName sword = InteractiveObjectName::WorkbenchSword;
-    const InteractiveObjectName shield = InteractiveObjectName::WorkbenchShield;
-    for (int round = 0; round < 8 && view::Player()->CurrentCoin() < 60; ++round) {
-        ASSERT_TRUE(script().TradeRound(sword)) << script().failure();
-        ASSERT_TRUE(script().CollectCoins()) << script().failure();
-    }
-    ASSERT_GE(view::Player()->CurrentCoin(), 60) << "the swords sold pay for the shield workbench";
-    ASSERT_TRUE(script().BuyWorkbench(shield)) << script().failure();
-
-    // A few game minutes of trade at both workbenches.
-    const long tradeStart = player().frames();
-    while (player().frames() - tradeStart < 3 * 60 * 60) {
-        ASSERT_TRUE(script().TradeRound(shield)) << script().failure();
-        ASSERT_TRUE(script().TradeRound(sword)) << script().failure();
-        ASSERT_TRUE(script().CollectCoins()) << script().failure();
-    }
-
-    ASSERT_EQ(script().VisitArena(FightStyle::Practised), DuelEnd::Won) << script().failure();
-    ASSERT_TRUE(script().CollectCoins(60)) << script().failure(); // what customers paid meanwhile
+    PlayOnAfterTheTutorial();
+    if (HasFatalFailure()) return;
 
     const auto goodsShown = GoodsOnTheSquare();
     const int coins = view::Player()->CurrentCoin();

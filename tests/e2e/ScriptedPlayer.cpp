@@ -91,6 +91,7 @@ void ScriptedPlayer::Frame() {
 }
 
 void ScriptedPlayer::Press(glm::vec2 point) {
+    point = glm::round(point);
     _next.touches = {engine::Touch{0, point, engine::TouchPhase::Began}};
     _down = true;
     _base = point;
@@ -99,6 +100,8 @@ void ScriptedPlayer::Press(glm::vec2 point) {
 }
 
 void ScriptedPlayer::MoveTo(glm::vec2 point) {
+    // A touch screen reports whole pixels.
+    point = glm::round(point);
     const bool moved = point != _finger;
     _finger = point;
     _next.touches = {engine::Touch{0, point, moved ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary}};
@@ -128,6 +131,7 @@ bool ScriptedPlayer::WaitUntil(const std::function<bool()>& seen, int maxFrames)
 
 void ScriptedPlayer::Tap(glm::vec2 point) {
     Lift();
+    point = glm::round(point);
     _next.touches = {engine::Touch{0, point, engine::TouchPhase::Began}};
     Frame();
     _next.touches = {engine::Touch{0, point, engine::TouchPhase::Ended}};
