@@ -30,6 +30,51 @@ std::vector<std::pair<const void*, int>> ProductsOnRacks() {
 
 } // namespace
 
+std::map<std::string, std::string> SavesIn(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> saves;
+    for (const char* name : SaveFiles) {
+        std::ifstream file(folder / name, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        saves[name] = text.str();
+    }
+    return saves;
+}
+
+std::vector<std::string> Story(const MilestoneLog& log) {
+    std::vector<std::string> story;
+    for (const std::string& line : log.lines())
+        if (line.rfind("equipped ", 0) != 0) story.push_back(line);
+    return story;
+}
+
+const std::vector<std::string>& FirstGameStory() {
+    static const std::vector<std::string> story = {
+        "started at tutorial row 0",
+        "bought WorkbenchSword",
+        "tutorial PurchaseOfAnAnvil completed",
+        "tutorial ShowStock completed",
+        "tutorial DropMaterial completed",
+        "tutorial MachineWork completed",
+        "tutorial TakeSwords completed",
+        "tutorial ShowRack completed",
+        "tutorial TakeMoney completed",
+        "state InGameArena",
+        "duel won",
+        "state InGameSquare",
+        "tutorial ShowColosseum completed",
+        "trained health 10",
+        "tutorial GreatLoss completed",
+        "tutorial finished",
+        "bought WorkbenchShield",
+        "state InGameArena",
+        "duel won",
+        "fame level 2",
+        "state InGameSquare",
+    };
+    return story;
+}
+
 std::vector<std::string> MilestoneLog::Matching(const std::string& prefix) const {
     std::vector<std::string> out;
     for (const std::string& line : _lines)

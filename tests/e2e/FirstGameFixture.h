@@ -6,6 +6,7 @@
 // player cares about, and it reads the save files back after a quit. The log is captured.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,16 @@ private:
     int _coinsSpent = 0;
 };
 
+// The four save files.
+inline constexpr const char* SaveFiles[] = {"PlayerDataJson", "NPCDataJson", "LevelDataJson", "TutorialDataJson"};
+// The save files in a folder, by name (empty text for a missing one).
+std::map<std::string, std::string> SavesIn(const std::filesystem::path& folder);
+
+// The milestones that tell a game's story, without the equipment lines.
+std::vector<std::string> Story(const MilestoneLog& log);
+// The story of the scripted first game (and of its demo).
+const std::vector<std::string>& FirstGameStory();
+
 class FirstGameTest : public ::testing::Test {
 protected:
     void TearDown() override { _session.reset(); }
@@ -96,6 +107,8 @@ protected:
     void PlayOnAfterTheTutorial();
 
     static std::filesystem::path ContentDir() { return std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content"; }
+    // The save files the scripted first game wrote when the demo was recorded.
+    static std::filesystem::path DemoSavesDir() { return ContentDir() / "demo" / "first-game-saves"; }
 
 private:
     void Start(std::shared_ptr<engine::InputSource> input);

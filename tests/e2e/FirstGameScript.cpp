@@ -85,30 +85,28 @@ bool FirstGameScript::BuyWorkbench(InteractiveObjectName bench) {
     return true;
 }
 
-bool FirstGameScript::FetchMaterial() {
-    const std::optional<glm::vec3> supply = Place(ids::Supply);
-    if (!supply) return Fail("no material supply");
-    if (!_player.WalkTo(*supply, IntoStorage)) return Fail("could not walk to the supply");
-    if (!_player.WaitUntil(BackpackFull, Seconds(3.0f))) return Fail("the backpack did not fill at the supply");
+bool FirstGameScript::VisitStorage(std::string_view id, const std::string& what,
+                                   const std::function<bool(const General::StorekeeperView&)>& done) {
+    const General::StorekeeperView* storage = view::Storage(id);
+    if (storage == nullptr) return Fail("no " + what + " on the square");
+    if (!_player.WalkTo(view::Ground(storage->transform().position()), IntoStorage))
+        return Fail("could not walk to the " + what);
+    if (!_player.WaitUntil([&] { return done(*storage); }, Seconds(3.0f)))
+        return Fail("the goods did not pass at the " + what);
     _player.Idle(Seconds(0.5f)); // the last pieces land
     return true;
 }
 
+bool FirstGameScript::FetchMaterial() {
+    return VisitStorage(ids::Supply, "material supply", [](const auto&) { return BackpackFull(); });
+}
+
 bool FirstGameScript::DropMaterial(InteractiveObjectName bench) {
-    const std::string_view id = IsSword(bench) ? ids::SwordMaterial : ids::ShieldMaterial;
-    const std::optional<glm::vec3> input = Place(id);
-    if (!input) return Fail("no material input");
-    if (!_player.WalkTo(*input, IntoStorage)) return Fail("could not walk to the material input");
-    const General::StorekeeperView* storage = view::Storage(id);
-    if (!_player.WaitUntil(
-            [storage] {
-                return view::Carried(ReceptacleObjectType::Material) == 0 ||
-                       storage->GetAvailableReceptacleSpace() <= 0.0f;
-            },
-            Seconds(3.0f)))
-        return Fail("the material stayed in the backpack");
-    _player.Idle(Seconds(0.5f));
-    return true;
+    return VisitStorage(IsSword(bench) ? ids::SwordMaterial : ids::ShieldMaterial, "material input",
+                        [](const General::StorekeeperView& input) {
+                            return view::Carried(ReceptacleObjectType::Material) == 0 ||
+                                   input.GetAvailableReceptacleSpace() <= 0.0f;
+                        });
 }
 
 bool FirstGameScript::Forge(InteractiveObjectName bench) {
@@ -131,31 +129,18 @@ bool FirstGameScript::Forge(InteractiveObjectName bench) {
 }
 
 bool FirstGameScript::TakeProducts(InteractiveObjectName bench) {
-    const std::string_view id = IsSword(bench) ? ids::SwordProduct : ids::ShieldProduct;
-    const std::optional<glm::vec3> output = Place(id);
-    if (!output) return Fail("no product output");
-    if (!_player.WalkTo(*output, IntoStorage)) return Fail("could not walk to the product output");
-    const General::StorekeeperView* storage = view::Storage(id);
-    if (!_player.WaitUntil([storage] { return storage->GetAvailableNumberObjects() <= 0.0f || BackpackFull(); },
-                           Seconds(3.0f)))
-        return Fail("the goods stayed at the output");
-    _player.Idle(Seconds(0.5f));
-    return true;
+    return VisitStorage(IsSword(bench) ? ids::SwordProduct : ids::ShieldProduct, "product output",
+                        [](const General::StorekeeperView& output) {
+                            return output.GetAvailableNumberObjects() <= 0.0f || BackpackFull();
+                        });
 }
 
 bool FirstGameScript::StockRack(InteractiveObjectName bench) {
-    const std::string_view id = IsSword(bench) ? ids::SwordRack : ids::ShieldRack;
-    const std::optional<glm::vec3> rack = Place(id);
-    if (!rack) return Fail("no rack");
-    if (!_player.WalkTo(*rack, IntoStorage)) return Fail("could not walk to the rack");
-    const General::StorekeeperView* storage = view::Storage(id);
     const ReceptacleObjectType goods = Goods(bench);
-    if (!_player.WaitUntil(
-            [storage, goods] { return view::Carried(goods) == 0 || storage->GetAvailableReceptacleSpace() <= 0.0f; },
-            Seconds(3.0f)))
-        return Fail("the goods stayed in the backpack");
-    _player.Idle(Seconds(0.5f));
-    return true;
+    return VisitStorage(IsSword(bench) ? ids::SwordRack : ids::ShieldRack, "rack",
+                        [goods](const General::StorekeeperView& rack) {
+                            return view::Carried(goods) == 0 || rack.GetAvailableReceptacleSpace() <= 0.0f;
+                        });
 }
 
 bool FirstGameScript::CollectCoins(int maxFrames) {

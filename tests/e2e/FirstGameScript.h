@@ -5,10 +5,16 @@
 // returns whether its goal was seen to happen; the tests assert on that and on the game's
 // state.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/common/Enumerators.h"
 #include "e2e/ScriptedPlayer.h"
+
+namespace General {
+class StorekeeperView;
+}
 
 namespace e2e {
 
@@ -55,6 +61,9 @@ public:
 
 private:
     bool Fail(std::string what);
+    // Walks into a storage point and stays until `done` holds for it.
+    bool VisitStorage(std::string_view id, const std::string& what,
+                      const std::function<bool(const General::StorekeeperView&)>& done);
     // Closes the equipment popup when it is shown (its OK).
     void CloseEquipmentPopup();
     bool Fight(FightStyle style, DuelEnd& end);

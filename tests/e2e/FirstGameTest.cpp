@@ -7,7 +7,8 @@
 //
 //     GLADIATOR_WRITE_DEMO=1 build/debug/tests/gladiator_tests --gtest_filter=FirstGameTest.WholeFirstGame
 //
-// (any build of the tests; the recording is the same in all of them).
+// (any build of the tests; the recording is the same in all of them). It also writes the save
+// files of that game to content/demo/first-game-saves/, which the replay must reproduce.
 
 #include <cstdlib>
 #include <map>
@@ -45,14 +46,6 @@ std::map<std::string, std::vector<int>> SavedStorage(const nlohmann::json& level
     return rows;
 }
 
-// The milestones that tell the game's story, without the equipment lines (checked apart).
-std::vector<std::string> Story(const MilestoneLog& log) {
-    std::vector<std::string> story;
-    for (const std::string& line : log.lines())
-        if (line.rfind("equipped ", 0) != 0) story.push_back(line);
-    return story;
-}
-
 TEST_F(FirstGameTest, WholeFirstGame) {
     const bool writeDemo = std::getenv("GLADIATOR_WRITE_DEMO") != nullptr;
     StartGame(/*record=*/writeDemo);
@@ -66,32 +59,17 @@ TEST_F(FirstGameTest, WholeFirstGame) {
     const auto goodsShown = GoodsOnTheSquare();
     const int coins = view::Player()->CurrentCoin();
     const MilestoneLog log = milestones();
+    // The recording ends before the quit's frame: a replay runs its frames, then quits.
     if (writeDemo) recorder()->Save(ContentDir() / "demo" / "first-game.rec");
     QuitGame();
+    if (writeDemo) {
+        std::filesystem::create_directories(DemoSavesDir());
+        for (const char* name : SaveFiles)
+            std::filesystem::copy_file(dataDir() / name, DemoSavesDir() / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
 
-    EXPECT_EQ(Story(log), (std::vector<std::string>{
-                              "started at tutorial row 0",
-                              "bought WorkbenchSword",
-                              "tutorial PurchaseOfAnAnvil completed",
-                              "tutorial ShowStock completed",
-                              "tutorial DropMaterial completed",
-                              "tutorial MachineWork completed",
-                              "tutorial TakeSwords completed",
-                              "tutorial ShowRack completed",
-                              "tutorial TakeMoney completed",
-                              "state InGameArena",
-                              "duel won",
-                              "state InGameSquare",
-                              "tutorial ShowColosseum completed",
-                              "trained health 10",
-                              "tutorial GreatLoss completed",
-                              "tutorial finished",
-                              "bought WorkbenchShield",
-                              "state InGameArena",
-                              "duel won",
-                              "fame level 2",
-                              "state InGameSquare",
-                          }));
+    EXPECT_EQ(Story(log), FirstGameStory());
     EXPECT_EQ(log.Matching("equipped "), (std::vector<std::string>{"equipped sword 2", "equipped shield 2"}));
 
     // The save files.

@@ -8,23 +8,24 @@
 
 namespace e2e::view {
 
-Managers::Interfaces::IGameplayManager* Gameplay() {
+namespace {
+
+// A service of the game client, once it is registered.
+template <class Service>
+Service* Find() {
     if (!Managers::GameClient::Exists()) return nullptr;
     try {
-        return &Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
+        return &Managers::GameClient::Get<Service>();
     } catch (const engine::KeyNotFoundException&) {
         return nullptr;
     }
 }
 
-Managers::Interfaces::IUIManager* UI() {
-    if (!Managers::GameClient::Exists()) return nullptr;
-    try {
-        return &Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
-    } catch (const engine::KeyNotFoundException&) {
-        return nullptr;
-    }
-}
+} // namespace
+
+Managers::Interfaces::IGameplayManager* Gameplay() { return Find<Managers::Interfaces::IGameplayManager>(); }
+
+Managers::Interfaces::IUIManager* UI() { return Find<Managers::Interfaces::IUIManager>(); }
 
 Enumerators::AppState State() {
     Managers::Interfaces::IGameplayManager* gameplay = Gameplay();
