@@ -8,6 +8,7 @@
 
 #include "e2e/FirstGameFixture.h"
 #include "e2e/GameView.h"
+#include "square/spots/WorkbenchPurchaseView.h"
 
 namespace e2e {
 namespace {
@@ -93,6 +94,36 @@ INSTANTIATE_TEST_SUITE_P(FirstGame, RestartTest,
                          ::testing::Values(RestartCase{"AfterTheMachineWork", 4, TutorialStep::TakeSwords},
                                            RestartCase{"AfterTheFirstDuel", 8, TutorialStep::GreatLoss}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
+} // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A quit in the very moment after paying for a workbench (its coins still fly to the spot)
+// keeps the purchase: the money is gone and the workbench is the player's.
+TEST_F(FirstGameTest, AQuitWhileAPurchaseIsPaidKeepsTheWorkbench) {
+    using Enumerators::InteractiveObjectName;
+    StartGame();
+    ASSERT_TRUE(script().ReachSquare()) << script().failure();
+    General::WorkbenchPurchaseView* spot = view::Purchase(InteractiveObjectName::WorkbenchSword);
+    ASSERT_NE(spot, nullptr);
+    const int coins = view::Player()->CurrentCoin();
+    ASSERT_TRUE(player().WalkTo(view::Ground(spot->transform().position())));
+    ASSERT_TRUE(player().WaitUntil([coins] { return view::Player()->CurrentCoin() < coins; }, 120));
+    const int paid = coins - view::Player()->CurrentCoin();
+    ASSERT_TRUE(spot->gameObject().activeSelf()) << "the coins are still on their way";
+    QuitGame();
+
+    StartGame();
+    ASSERT_TRUE(script().ReachSquare()) << script().failure();
+    EXPECT_EQ(view::Player()->CurrentCoin(), coins - paid);
+    EXPECT_TRUE(view::Level()->BenchIsActivation(InteractiveObjectName::WorkbenchSword));
+    EXPECT_FALSE(view::Purchase(InteractiveObjectName::WorkbenchSword)->gameObject().activeSelf());
+    EXPECT_TRUE(player().WaitUntil([] { return view::Tutorial()->CurrentStep() == TutorialStep::ShowStock; }, 60))
+        << "the tutorial sees the workbench bought and goes on";
+}
 
 } // namespace
 } // namespace e2e
