@@ -1,8 +1,10 @@
-// The gladiator executable: runs the game headless for a number of frames and reports how
-// far it got.
+// The gladiator executable: runs the game in a desktop window where a display exists
+// (played with the mouse until the window is closed; app/WindowedRun.h), else headless for
+// a number of frames, and reports how far it got.
 //
 //   gladiator [--data-dir DIR] [--content-dir DIR] [--frames N] [--seed S]
 //             [--platform desktop|android|ios] [--replay FILE] [--record FILE]
+//             [--headless] [--screenshot FILE]
 //
 // It finds the game's content (the folder holding assets/: the given one, else one found
 // from the executable's place, else ./content; engine/resources/ContentFolder.h), builds an
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowedRun.h"
 #include "content/Content.h"
 #include "content/GameScene.h"
 #include "content/startup/BootScene.h"
@@ -67,6 +70,9 @@ struct Options {
     engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
     std::filesystem::path replay;
     std::filesystem::path record;
+    bool headless = false;
+    bool framesGiven = false; // else a window runs until it is closed
+    std::filesystem::path screenshot;
 };
 
 // The application state, once the gameplay manager is there to tell it.
@@ -131,10 +137,16 @@ int Run(const Options& options) {
     engineOptions.platform = options.platform;
     auto engine = std::make_unique<engine::Engine>(engineOptions);
 
+    const std::unique_ptr<engine::display::Window> window = App::OpenWindowOrHeadless(options.headless);
+    if (!window && !options.screenshot.empty()) {
+        std::cerr << "gladiator: --screenshot needs a window\n";
+        return 1;
+    }
     std::shared_ptr<engine::InputSource> input =
-        options.replay.empty()
-            ? std::make_shared<engine::RecordedInputSource>(std::vector<engine::InputFrame>{})
-            : std::shared_ptr<engine::InputSource>(engine::RecordedInputSource::FromFile(options.replay));
+        !options.replay.empty()
+            ? std::shared_ptr<engine::InputSource>(engine::RecordedInputSource::FromFile(options.replay))
+        : window ? std::shared_ptr<engine::InputSource>(window->mouse())
+                 : std::make_shared<engine::RecordedInputSource>(std::vector<engine::InputFrame>{});
     std::shared_ptr<engine::InputRecorder> recorder;
     if (!options.record.empty()) {
         recorder = std::make_shared<engine::InputRecorder>(input);
@@ -147,7 +159,11 @@ int Run(const Options& options) {
     engine->scenes().ActivateNow(Content::BootSceneIndex);
 
     int frames = 0;
-    while (frames < options.frames && !engine->hasQuit()) {
+    if (window) {
+        const bool limited = options.framesGiven || !options.screenshot.empty();
+        frames = App::RunWindowed(*window, *engine, limited ? options.frames : 0, options.screenshot);
+    }
+    while (!window && frames < options.frames && !engine->hasQuit()) {
         engine->Step();
         ++frames;
     }
@@ -187,12 +203,14 @@ int Run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"gladiator: runs the game headless and reports how far it got"};
+    CLI::App app{"gladiator: runs the game in a window (or headless) and reports how far it got"};
     Options options;
     app.add_option("--data-dir", options.dataDir, "persistent data directory (saves, preferences)");
     app.add_option("--content-dir", options.contentDir,
                    "the game's content folder, the one holding assets/ (default: found from the executable's place)");
-    app.add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber)->capture_default_str();
+    auto* frames = app.add_option("--frames", options.frames, "frames to run (in a window: until it is closed)")
+                       ->check(CLI::NonNegativeNumber)
+                       ->capture_default_str();
     app.add_option("--seed", options.seed, "seed of the random source (0: the default seed)");
     const std::map<std::string, engine::RuntimePlatform> platforms = {
         {"desktop", engine::RuntimePlatform::Desktop},
@@ -203,6 +221,9 @@ int main(int argc, char** argv) {
         ->transform(CLI::CheckedTransformer(platforms, CLI::ignore_case));
     app.add_option("--replay", options.replay, "input recording to replay")->check(CLI::ExistingFile);
     app.add_option("--record", options.record, "file to record the run's input to");
+    auto* headless = app.add_flag("--headless", options.headless, "run without a window even where a display exists");
+    app.add_option("--screenshot", options.screenshot, "save a PNG of the window's last frame (needs a window)")
+        ->excludes(headless);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -210,6 +231,7 @@ int main(int argc, char** argv) {
         return app.exit(error) == 0 ? 0 : 2;
     }
 
+    options.framesGiven = frames->count() > 0;
     options.executable = engine::ExecutablePath(argc > 0 ? argv[0] : nullptr);
     try {
         return Run(options);
