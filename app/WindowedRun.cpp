@@ -4,7 +4,6 @@
 
 #include "engine/display/DisplayError.h"
 #include "engine/display/DisplayLoop.h"
-#include "engine/loop/Engine.h"
 
 namespace App {
 
@@ -25,16 +24,15 @@ std::unique_ptr<engine::display::Window> OpenWindowOrHeadless(bool headless) {
     }
 }
 
-int RunWindowed(engine::display::Window& window, engine::Engine& engine, int frames,
-                const std::filesystem::path& screenshot) {
-    engine::display::DisplayLoop loop(window, engine);
-    const int ran = loop.Run(frames);
+void RunWindowed(engine::display::Window& window, Game::Session& session, int frames,
+                 const std::filesystem::path& screenshot) {
+    engine::display::DisplayLoop loop(window, session.engine(), [&session] { session.Step(); });
+    loop.Run(frames);
     if (!screenshot.empty()) {
         loop.SaveScreenshot(screenshot);
         std::cout << "gladiator: screenshot " << screenshot.string() << '\n';
     }
     if (loop.closeRequested()) std::cout << "gladiator: the window was closed\n";
-    return ran;
 }
 
 } // namespace App

@@ -6,10 +6,7 @@
 #include <memory>
 
 #include "engine/display/Window.h"
-
-namespace engine {
-class Engine;
-}
+#include "game/Session.h"
 
 namespace App {
 
@@ -17,11 +14,11 @@ namespace App {
 // set or no window can be opened. Prints one line saying which it is.
 std::unique_ptr<engine::display::Window> OpenWindowOrHeadless(bool headless);
 
-// Runs the game in the window until the player closes it (close button, Escape), the game
-// quits or `frames` engine frames ran (0: no limit), then saves a screenshot of the last
-// frame when `screenshot` is not empty. Returns the engine frames run. The caller then
-// quits the game as the application does, so it saves as on any quit.
-int RunWindowed(engine::display::Window& window, engine::Engine& engine, int frames,
-                const std::filesystem::path& screenshot);
+// Runs the session in the window until the player closes it (close button, Escape), the
+// game quits or the session ran `frames` frames (0: no limit), then saves a screenshot of
+// the last frame when `screenshot` is not empty. The caller then quits the session as the
+// application quits, so the game saves as on any quit.
+void RunWindowed(engine::display::Window& window, Game::Session& session, int frames,
+                 const std::filesystem::path& screenshot);
 
 } // namespace App

@@ -14,61 +14,43 @@
 #include <filesystem>
 #include <memory>
 
-#include "content/Content.h"
-#include "content/startup/BootScene.h"
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
-#include "engine/base/Errors.h"
+#include "core/common/Enumerators.h"
 #include "engine/base/Log.h"
 #include "engine/display/DisplayError.h"
 #include "engine/display/DisplayLoop.h"
 #include "engine/display/FrameDrawer.h"
 #include "engine/display/GlApi.h"
 #include "engine/display/Window.h"
-#include "engine/input/InputRecording.h"
 #include "engine/loop/Engine.h"
-#include "engine/resources/ResourceCatalogue.h"
+#include "game/Session.h"
 
 namespace {
 
 namespace display = engine::display;
 
-bool OnTheSquare() {
-    if (!Managers::GameClient::Exists()) return false;
-    try {
-        return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().CurrentState() ==
-               Enumerators::AppState::InGameSquare;
-    } catch (const engine::KeyNotFoundException&) {
-        return false;
-    }
-}
-
 // The game in a window of `size`, run onto the square and on for ten seconds, so the
 // customers are out walking and buying.
 struct SquareInWindow {
-    explicit SquareInWindow(glm::ivec2 size) : window(display::WindowOptions{.size = size, .vsync = false}) {
+    explicit SquareInWindow(glm::ivec2 size)
+        : window(display::WindowOptions{.size = size, .vsync = false}),
+          session(Game::SessionOptions{.dataDir = data,
+                                       .contentDir = std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content"},
+                  nullptr),
+          game(&session.engine()) {
         engine::Debug::SetLogEnabled(false);
-        engine::EngineOptions options;
-        options.dataPath = data;
-        game = std::make_unique<engine::Engine>(options);
-        engine::Input::SetSource(std::make_shared<engine::RecordedInputSource>(std::vector<engine::InputFrame>{}));
-        Content::RegisterAll(*game);
-        game->GetModule<engine::ResourceCatalogue>().SetAssetRoot(std::filesystem::path(GLADIATOR_SOURCE_DIR) /
-                                                                  "content" / "assets");
-        game->scenes().ActivateNow(Content::BootSceneIndex);
-        loop = std::make_unique<display::DisplayLoop>(window, *game);
-        game->RunUntil(OnTheSquare, 1200);
-        game->Run(600);
+        loop = std::make_unique<display::DisplayLoop>(window, *game, [this] { session.Step(); });
+        for (int i = 0; i < 1200 && session.State() != Enumerators::AppState::InGameSquare; ++i) session.Step();
+        for (int i = 0; i < 600; ++i) session.Step();
         loop->Capture(); // the screen at the window's size, the font's atlases made
     }
     ~SquareInWindow() {
         loop.reset();
-        game.reset();
         std::filesystem::remove_all(data);
     }
     std::filesystem::path data = std::filesystem::temp_directory_path() / "gladiator-display-bench";
     display::Window window;
-    std::unique_ptr<engine::Engine> game;
+    Game::Session session;
+    engine::Engine* game;
     std::unique_ptr<display::DisplayLoop> loop;
 };
 
@@ -93,14 +75,14 @@ void Draw(benchmark::State& state) {
 
 void EngineStep(benchmark::State& state) {
     SquareInWindow square(SizeOf(state));
-    for (auto _ : state) square.game->Step();
+    for (auto _ : state) square.session.Step();
 }
 
 void Frame(benchmark::State& state) {
     SquareInWindow square(SizeOf(state));
     display::FrameDrawer& drawer = square.loop->drawer();
     for (auto _ : state) {
-        square.game->Step();
+        square.session.Step();
         drawer.Draw(*square.game, square.window.drawableSize());
         square.window.Present();
         display::gl().Finish();

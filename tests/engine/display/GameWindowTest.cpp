@@ -16,12 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
-#include "content/startup/BootScene.h"
 #include "core/common/Enumerators.h"
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
-#include "engine/base/Errors.h"
+#include "engine/base/Log.h"
 #include "engine/display/DisplayLoop.h"
 #include "engine/display/FrameDrawer.h"
 #include "engine/display/Screenshot.h"
@@ -29,12 +25,12 @@
 #include "engine/input/InputRecording.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Renderer.h"
-#include "engine/resources/ResourceCatalogue.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "game/Session.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -45,23 +41,6 @@ using engine::display::Window;
 
 const std::filesystem::path kContent = std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content";
 constexpr const char* kSaveFiles[] = {"PlayerDataJson", "NPCDataJson", "LevelDataJson", "TutorialDataJson"};
-
-// The game as the executable sets it up: the content, its assets and the boot scene.
-void StartGame(engine::Engine& engine) {
-    Content::RegisterAll(engine);
-    engine.GetModule<engine::ResourceCatalogue>().SetAssetRoot(kContent / "assets");
-    engine.scenes().ActivateNow(Content::BootSceneIndex);
-}
-
-bool OnTheSquare() {
-    if (!Managers::GameClient::Exists()) return false;
-    try {
-        return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().CurrentState() ==
-               Enumerators::AppState::InGameSquare;
-    } catch (const engine::KeyNotFoundException&) {
-        return false;
-    }
-}
 
 // The active object of that name with a visible renderer.
 const engine::Renderer* VisibleRenderer(engine::World& world, const std::string& name) {
@@ -84,21 +63,30 @@ glm::vec3 Chroma(glm::u8vec4 p) { return Chroma(glm::vec3(p.r, p.g, p.b)); }
 glm::vec3 Chroma(const engine::Color& c) { return Chroma(glm::vec3(c.r, c.g, c.b)); }
 float Distance(glm::vec3 a, glm::vec3 b) { return glm::length(a - b); }
 
-class GameWindowTest : public testsupport::EngineTest {
+class GameWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
             GTEST_SKIP() << "no display; ctest runs these under Xvfb (scripts/xvfb-run.sh)";
         window = std::make_unique<Window>();
-        StartGame(engine());
-        loop = std::make_unique<DisplayLoop>(*window, engine());
-        engine::Input::SetSource(window->mouse());
+        Start(data.path(), window->mouse());
     }
     void TearDown() override {
         loop.reset();
+        session.reset();
         window.reset();
-        EngineTest::TearDown();
     }
+
+    // The game as the executable runs it, in the window, saving to `dataDir`.
+    void Start(const std::filesystem::path& dataDir, std::shared_ptr<engine::InputSource> input) {
+        loop.reset();
+        session.reset();
+        session = std::make_unique<Game::Session>(Game::SessionOptions{.dataDir = dataDir, .contentDir = kContent},
+                                                  std::move(input));
+        loop = std::make_unique<DisplayLoop>(*window, session->engine(), [this] { session->Step(); });
+    }
+    engine::World& world() { return session->engine().world(); }
+    bool OnTheSquare() const { return session->State() == Enumerators::AppState::InGameSquare; }
 
     // Runs windowed frames until the game stands on the square, then a second for the
     // folding screen to clear.
@@ -153,8 +141,10 @@ protected:
         return {static_cast<int>(p.x), static_cast<int>(p.y)};
     }
 
-    testsupport::TempDir shots;
+    engine::ScopedLogCapture log;
+    testsupport::TempDir data, shots;
     std::unique_ptr<Window> window;
+    std::unique_ptr<Game::Session> session;
     std::unique_ptr<DisplayLoop> loop;
 };
 
@@ -258,7 +248,7 @@ TEST_F(GameWindowTest, TheCloseButtonAndEscapeEndTheRunWithoutRunningMoreFrames)
     for (const Case& c : {Case{"close button", close}, Case{"escape", escape}, Case{"desktop quit", quit}}) {
         SCOPED_TRACE(c.what);
         Window own;
-        DisplayLoop ownLoop(own, engine());
+        DisplayLoop ownLoop(own, session->engine());
         ownLoop.Run(3);
         SDL_Event event = c.event;
         if (event.type == SDL_WINDOWEVENT) event.window.windowID = SDL_GetWindowID(own.handle());
@@ -272,11 +262,8 @@ TEST_F(GameWindowTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameSaveFiles)
     ASSERT_EQ(window->drawableSize(), glm::ivec2(1080, 1920))
         << "the display is too small for the window's full size, so the screens would differ";
     testsupport::TempDir windowed, headless;
-    ResetEngine({.dataPath = windowed.path()});
-    StartGame(engine());
-    loop = std::make_unique<DisplayLoop>(*window, engine());
     auto recorder = std::make_shared<engine::InputRecorder>(window->mouse());
-    engine::Input::SetSource(recorder);
+    Start(windowed.path(), recorder);
 
     ASSERT_NO_FATAL_FAILURE(ReachTheSquare());
     // The player walks: a drag up the screen, held for a second and a half.
@@ -290,19 +277,16 @@ TEST_F(GameWindowTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameSaveFiles)
     SDL_PushEvent(&quit);
     loop->Run();
     ASSERT_TRUE(loop->closeRequested());
-    const int frames = loop->framesRun();
-    engine().RequestQuit();
-    engine().Step();
+    session->Quit();
+    const int frames = session->frames();
     const std::vector<engine::InputFrame> recorded = recorder->frames();
-    ASSERT_EQ(static_cast<int>(recorded.size()), frames + 1);
+    ASSERT_EQ(static_cast<int>(recorded.size()), frames);
 
     loop.reset();
-    ResetEngine({.dataPath = headless.path()});
-    StartGame(engine());
-    engine::Input::SetSource(std::make_shared<engine::RecordedInputSource>(recorded));
-    engine().Run(frames);
-    engine().RequestQuit();
-    engine().Step();
+    session = std::make_unique<Game::Session>(Game::SessionOptions{.dataDir = headless.path(), .contentDir = kContent},
+                                              std::make_shared<engine::RecordedInputSource>(recorded));
+    while (session->frames() < frames - 1) session->Step();
+    session->Quit();
 
     for (const char* name : kSaveFiles) {
         SCOPED_TRACE(name);
