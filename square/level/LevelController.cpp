@@ -162,6 +162,10 @@ General::WorkbenchPurchaseView& LevelController::GetPurchase(Enumerators::Intera
     return Square().GetPurchase(purchaseName);
 }
 
+void LevelController::RecordPurchase(General::WorkbenchPurchaseView& purchaseView) {
+    GetBenchData(Square().GetView().GetPurchase(purchaseView).objectPurchase->InteractiveName()).isActivation = true;
+}
+
 void LevelController::ActivationPurchaseInSquare(General::WorkbenchPurchaseView& purchaseView) {
     const Enumerators::InteractiveObjectName name = Square().ActivationPurchase(purchaseView);
     GetBenchData(name).isActivation = true;
