@@ -27,6 +27,12 @@ namespace {
 
 using Managers::Interfaces::IGameplayManager;
 
+// "1 coin", "0 coins", "12 coins".
+template <class Count>
+std::string Coins(Count count) {
+    return fmt::format("{} {}", count, count == 1 ? "coin" : "coins");
+}
+
 const IGameplayManager* Gameplay() {
     if (!Managers::GameClient::Exists()) return nullptr;
     try {
@@ -110,7 +116,7 @@ void Milestones::ObserveBenches(std::vector<std::string>& out) {
         for (std::size_t i = 0; i < benches.size(); ++i) {
             if (!benches[i].second || (*_benches)[i].second) continue;
             std::string text = "bought " + Enumerators::ToString(benches[i].first);
-            if (player != nullptr) text += fmt::format(", {} coins left", player->CurrentCoin());
+            if (player != nullptr) text += ", " + Coins(player->CurrentCoin()) + " left";
             Add(out, text);
         }
     }
@@ -165,7 +171,7 @@ void Milestones::ObserveProgress(std::vector<std::string>& out) {
     if (played < _nextProgress) return;
     while (_nextProgress <= played) _nextProgress += ProgressInterval;
     std::string text = "progress: " + FormatPlayTime(played) + " played";
-    if (_player) text += fmt::format(", {} coins, level {}", _player->coins, _player->level);
+    if (_player) text += ", " + Coins(_player->coins) + fmt::format(", level {}", _player->level);
     Add(out, text);
 }
 
@@ -206,8 +212,8 @@ std::vector<std::string> SummariseSaves(const std::filesystem::path& dataDir, co
             fmt::format("save: tutorial {} of {} steps completed{}", completed, tutorial->Steps.size(), done));
     }
     if (auto player = ReadHalf<Data::PlayerDataJson>(dataDir, "PlayerDataJson", lines)) {
-        lines.push_back(fmt::format("save: {} coins, level {} ({} experience towards the next)",
-                                    player->PlayerCurrentCoin, player->FameLevel, player->NumberNextFameLevel));
+        lines.push_back(fmt::format("save: {}, level {} ({} experience towards the next)",
+                                    Coins(player->PlayerCurrentCoin), player->FameLevel, player->NumberNextFameLevel));
         lines.push_back(fmt::format("save: sword model {}, shield model {}; attack +{}, defense +{}, health +{}",
                                     player->IdModelSword, player->IdModelShield, player->Attack, player->Defense,
                                     player->AddedHealth));
