@@ -41,6 +41,12 @@ using engine::display::Window;
 
 const std::filesystem::path kContent = std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content";
 constexpr const char* kSaveFiles[] = {"PlayerDataJson", "NPCDataJson", "LevelDataJson", "TutorialDataJson"};
+// A drag from the view's lower middle toward the anvil's purchase spot, held this many frames,
+// takes the gladiator there from its spawn; the anvil then costs 20 of the 30 coins.
+const glm::vec2 kPress(540.0f, 600.0f);
+const glm::vec2 kToTheAnvil(-59.0f, 68.0f);
+constexpr int kHoldFrames = 140;
+constexpr const char* kCoinsAfterTheAnvil = "\"PlayerCurrentCoin\":10,";
 
 // The active object of that name with a visible renderer.
 const engine::Renderer* VisibleRenderer(engine::World& world, const std::string& name) {
@@ -150,7 +156,7 @@ protected:
 
 TEST_F(GameWindowTest, ShowsTheSquaresGroundTheGladiatorTheJoystickWhileDraggingAndTheCoinLabel) {
     ASSERT_NO_FATAL_FAILURE(ReachTheSquare());
-    const glm::vec2 press(540.0f, 600.0f); // the 3D view, below the gladiator
+    const glm::vec2 press = kPress; // the 3D view, below the gladiator
     const RgbaImage before = Screenshot();
     ASSERT_NO_FATAL_FAILURE(Drag(press, {0.0f, 80.0f}));
     loop->Run(10);
@@ -266,11 +272,11 @@ TEST_F(GameWindowTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameSaveFiles)
     Start(windowed.path(), recorder);
 
     ASSERT_NO_FATAL_FAILURE(ReachTheSquare());
-    // The player walks: a drag up the screen, held for a second and a half.
-    ASSERT_NO_FATAL_FAILURE(Drag({540.0f, 600.0f}, {0.0f, 90.0f}));
-    loop->Run(90);
-    Mouse(SDL_MOUSEBUTTONUP, {540.0f, 690.0f});
-    loop->Run(30);
+    // The player walks to the anvil's purchase spot, up and to the left, and buys it.
+    ASSERT_NO_FATAL_FAILURE(Drag(kPress, kToTheAnvil));
+    loop->Run(kHoldFrames - 12);
+    Mouse(SDL_MOUSEBUTTONUP, kPress + kToTheAnvil);
+    loop->Run(300);
     // The window's close button ends the run; the application's quit path saves.
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -283,6 +289,7 @@ TEST_F(GameWindowTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameSaveFiles)
     ASSERT_EQ(static_cast<int>(recorded.size()), frames);
 
     loop.reset();
+    session.reset(); // one engine at a time
     session = std::make_unique<Game::Session>(Game::SessionOptions{.dataDir = headless.path(), .contentDir = kContent},
                                               std::make_shared<engine::RecordedInputSource>(recorded));
     while (session->frames() < frames - 1) session->Step();
@@ -293,6 +300,9 @@ TEST_F(GameWindowTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameSaveFiles)
         ASSERT_TRUE(engine::File::Exists(windowed.path() / name)) << "the windowed run did not save";
         EXPECT_EQ(engine::File::ReadAllText(windowed.path() / name), engine::File::ReadAllText(headless.path() / name));
     }
+    EXPECT_NE(engine::File::ReadAllText(windowed.path() / "PlayerDataJson").find(kCoinsAfterTheAnvil),
+              std::string::npos)
+        << "the walk in the window bought nothing";
 }
 
 // ---- The executable --------------------------------------------------------------------
@@ -317,19 +327,18 @@ Ran RunGladiator(const std::string& arguments) {
 TEST(GameWindowExecutable, ReplaysARecordingInAWindowAndHeadlessToTheSameSavesAndSavesAScreenshot) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display; ctest runs this under Xvfb";
     testsupport::TempDir work;
-    // Idle through the intro, then a drag held for two seconds.
+    // Idle through the intro, then the walk to the anvil and a wait while it is bought.
     std::vector<engine::InputFrame> frames(420);
-    const glm::vec2 from(540.0f, 600.0f);
-    frames.push_back({{{0, from, engine::TouchPhase::Began}}, from, true});
-    for (int i = 1; i <= 120; ++i) {
-        const glm::vec2 at = from + glm::vec2(20.0f, 90.0f) * std::min(1.0f, static_cast<float>(i) / 10.0f);
+    frames.push_back({{{0, kPress, engine::TouchPhase::Began}}, kPress, true});
+    for (int i = 1; i < kHoldFrames; ++i) {
+        const glm::vec2 at = kPress + kToTheAnvil * std::min(1.0f, static_cast<float>(i) / 10.0f);
         frames.push_back({{{0, at, i <= 10 ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary}}, at, true});
     }
-    frames.push_back({{{0, from + glm::vec2(20.0f, 90.0f), engine::TouchPhase::Ended}}, std::nullopt, false});
-    const std::filesystem::path recording = work.path() / "drag.rec";
+    frames.push_back({{{0, kPress + kToTheAnvil, engine::TouchPhase::Ended}}, std::nullopt, false});
+    const std::filesystem::path recording = work.path() / "walk.rec";
     engine::InputRecording::Save(recording, frames);
 
-    const std::string common = " --frames 600 --replay " + recording.string();
+    const std::string common = " --frames " + std::to_string(frames.size() + 300) + " --replay " + recording.string();
     const Ran windowed = RunGladiator("--data-dir " + (work.path() / "windowed").string() + common + " --screenshot " +
                                       (work.path() / "shot.png").string());
     const Ran headless = RunGladiator("--headless --data-dir " + (work.path() / "headless").string() + common);
@@ -346,6 +355,9 @@ TEST(GameWindowExecutable, ReplaysARecordingInAWindowAndHeadlessToTheSameSavesAn
         EXPECT_EQ(engine::File::ReadAllText(work.path() / "windowed" / name),
                   engine::File::ReadAllText(work.path() / "headless" / name));
     }
+    EXPECT_NE(engine::File::ReadAllText(work.path() / "windowed" / "PlayerDataJson").find(kCoinsAfterTheAnvil),
+              std::string::npos)
+        << "the replayed walk bought nothing";
 
     // The screenshot is the square seen from above: mostly the sand-coloured ground.
     const RgbaImage shot = engine::display::ReadPng(work.path() / "shot.png");
