@@ -24,7 +24,7 @@ std::unique_ptr<engine::display::Window> OpenWindowOrHeadless(bool headless) {
     }
 }
 
-void RunWindowed(engine::display::Window& window, Game::Session& session, int frames,
+void RunWindowed(engine::display::Window& window, Game::Session& session, std::optional<int> frames,
                  const std::filesystem::path& screenshot) {
     engine::display::DisplayLoop loop(window, session.engine(), [&session] { session.Step(); });
     loop.Run(frames);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/display/Window.h"
 #include "game/Session.h"
@@ -15,10 +16,10 @@ namespace App {
 std::unique_ptr<engine::display::Window> OpenWindowOrHeadless(bool headless);
 
 // Runs the session in the window until the player closes it (close button, Escape), the
-// game quits or the session ran `frames` frames (0: no limit), then saves a screenshot of
-// the last frame when `screenshot` is not empty. The caller then quits the session as the
+// game quits or the session ran `frames` frames (none given: no limit), then saves a
+// screenshot of the last frame when `screenshot` is not empty. The caller then quits the session as the
 // application quits, so the game saves as on any quit.
-void RunWindowed(engine::display::Window& window, Game::Session& session, int frames,
+void RunWindowed(engine::display::Window& window, Game::Session& session, std::optional<int> frames,
                  const std::filesystem::path& screenshot);
 
 } // namespace App

@@ -102,7 +102,8 @@ struct Played {
 // quit, which saves the game.
 Played PlayFrames(Game::Session& session, int frames, engine::display::Window* window, const Options& options) {
     if (window != nullptr)
-        App::RunWindowed(*window, session, options.framesGiven || !options.screenshot.empty() ? frames : 0,
+        App::RunWindowed(*window, session,
+                         options.framesGiven || !options.screenshot.empty() ? std::optional<int>(frames) : std::nullopt,
                          options.screenshot);
     while (window == nullptr && session.frames() < frames && !session.hasQuit()) session.Step();
     const Played played{session.frames(), session.hasQuit()};

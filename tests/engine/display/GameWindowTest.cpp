@@ -255,7 +255,8 @@ TEST_F(GameWindowTest, TheCloseButtonAndEscapeEndTheRunWithoutRunningMoreFrames)
         SCOPED_TRACE(c.what);
         Window own;
         DisplayLoop ownLoop(own, session->engine());
-        ownLoop.Run(3);
+        EXPECT_EQ(ownLoop.Run(0), 0);
+        EXPECT_EQ(ownLoop.Run(3), 3);
         SDL_Event event = c.event;
         if (event.type == SDL_WINDOWEVENT) event.window.windowID = SDL_GetWindowID(own.handle());
         ASSERT_EQ(SDL_PushEvent(&event), 1);
@@ -312,9 +313,10 @@ struct Ran {
     std::string output;
 };
 
-Ran RunGladiator(const std::string& arguments) {
-    const std::string command =
-        std::string(GLADIATOR_EXECUTABLE) + " --content-dir " + kContent.string() + " " + arguments + " 2>/dev/null";
+// Runs the executable with `arguments`, under `environment` (a command prefix).
+Ran RunGladiator(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + std::string(GLADIATOR_EXECUTABLE) + " --content-dir " +
+                                kContent.string() + " " + arguments + " 2>/dev/null";
     Ran ran{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return ran;
@@ -369,8 +371,15 @@ TEST(GameWindowExecutable, ReplaysARecordingInAWindowAndHeadlessToTheSameSavesAn
             if (Distance(Chroma(shot.At(x, y)), sand) < 0.03f) ++ground;
     EXPECT_GT(ground, samples / 2);
 
-    // A screenshot needs a window: asked for headless, it is a wrong command line.
-    EXPECT_NE(RunGladiator("--headless --frames 1 --screenshot " + (work.path() / "no.png").string()).status, 0);
+    // Without a display the same command runs headless, and says so.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+    const Ran elsewhere = RunGladiator("--frames 1 --data-dir " + (work.path() / "elsewhere").string(), noDisplay);
+    EXPECT_NE(elsewhere.output.find("gladiator: headless (no display"), std::string::npos) << elsewhere.output;
+    // A screenshot needs a window: asked for headless, or without a display, it is refused.
+    const std::string screenshot = " --frames 1 --screenshot " + (work.path() / "no.png").string();
+    EXPECT_NE(RunGladiator("--headless" + screenshot).status, 0);
+    EXPECT_NE(RunGladiator(screenshot, noDisplay).status, 0);
+    EXPECT_FALSE(engine::File::Exists(work.path() / "no.png"));
 }
 
 } // namespace
