@@ -3,8 +3,8 @@
 // a display exists; headless elsewhere or when asked.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <optional>
 
 #include "engine/display/Window.h"
 #include "game/Session.h"
@@ -16,10 +16,11 @@ namespace App {
 std::unique_ptr<engine::display::Window> OpenWindowOrHeadless(bool headless);
 
 // Runs the session in the window until the player closes it (close button, Escape), the
-// game quits or the session ran `frames` frames (none given: no limit), then saves a
-// screenshot of the last frame when `screenshot` is not empty. The caller then quits the session as the
-// application quits, so the game saves as on any quit.
-void RunWindowed(engine::display::Window& window, Game::Session& session, std::optional<int> frames,
-                 const std::filesystem::path& screenshot);
+// game quits or the session ran `frames` frames (0: no limit), then saves a screenshot of
+// the last frame when `screenshot` is not empty. `afterStep`, when given, runs after each
+// engine frame (the executable prints the milestones from it). The caller then quits the
+// session as the application quits, so the game saves as on any quit.
+void RunWindowed(engine::display::Window& window, Game::Session& session, int frames,
+                 const std::filesystem::path& screenshot, const std::function<void()>& afterStep = {});
 
 } // namespace App

@@ -48,6 +48,8 @@ public:
     // Handles the events that came since the last call. True once closing was asked.
     bool PollEvents();
     bool closeRequested() const noexcept { return _closeRequested; }
+    // Asks to close as the close button does (the executable on SIGINT or SIGTERM).
+    void RequestClose() noexcept { _closeRequested = true; }
     // Shows what was drawn (waits for the display's refresh when vsync is on).
     void Present();
 

@@ -17,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "engine/task/Tasks.h"
 #include "square/level/SquareLevelPresentView.h"
+#include "square/spots/WorkbenchPurchaseView.h"
 #include "square/storage/StorekeeperView.h"
 
 namespace Managers::Controller {
@@ -69,6 +70,12 @@ std::shared_ptr<Interfaces::IData> LevelController::GetData() {
     _levelData->ReceptacleData.clear();
     for (const auto& storekeeper : _storekeepers)
         if (storekeeper) _levelData->ReceptacleData.push_back(storekeeper->GetReceptacleData());
+    // A workbench paid for is the player's even while its coins still fly to the spot: a save
+    // in that moment must not keep the payment without the workbench.
+    if (auto* square = GetLevel<General::SquareLevelPresent>())
+        for (const auto& purchase : square->GetView().Content().purchases)
+            if (purchase.workbenchPurchase && purchase.workbenchPurchase->IsSold())
+                GetBenchData(purchase.workbenchPurchase->InteractiveName()).isActivation = true;
     return _levelData;
 }
 
