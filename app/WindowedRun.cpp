@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "engine/display/DisplayError.h"
 #include "engine/display/DisplayLoop.h"
@@ -39,7 +40,7 @@ void RunWindowed(engine::display::Window& window, Game::Session& session, int fr
         session.Step();
         if (afterStep) afterStep();
     });
-    loop.Run(frames);
+    loop.Run(frames > 0 ? std::optional<int>(frames) : std::nullopt);
     if (!screenshot.empty()) {
         loop.SaveScreenshot(screenshot);
         std::cout << "gladiator: screenshot " << screenshot.string() << '\n';

@@ -91,7 +91,8 @@ void Frame(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+    // The drawing runs in the driver's threads: wall time is what a frame costs.
+    b->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 }
 
 BENCHMARK(Draw)->Apply(Sizes);

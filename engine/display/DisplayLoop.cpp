@@ -62,18 +62,19 @@ void DisplayLoop::FollowWindowSize() {
     if (screen.width() != size.x || screen.height() != size.y) screen.SetResolution(size.x, size.y);
 }
 
-int DisplayLoop::Run(int frames) {
+int DisplayLoop::Run(std::optional<int> frames) {
     using Clock = std::chrono::steady_clock;
     int ran = 0;
+    const auto more = [&] { return !_engine.hasQuit() && (!frames || ran < *frames); };
     Clock::time_point last = Clock::now();
-    while (!_engine.hasQuit() && (frames <= 0 || ran < frames)) {
+    while (more()) {
         if (beforeDisplayFrame) beforeDisplayFrame(_framesRun);
         if (_window.PollEvents()) break;
         FollowWindowSize();
         const Clock::time_point now = Clock::now();
         int due = _pacer.Advance(now - last);
         last = now;
-        for (; due > 0 && !_engine.hasQuit() && (frames <= 0 || ran < frames); --due) {
+        for (; due > 0 && more(); --due) {
             _step();
             ++ran;
             ++_framesRun;

@@ -11,12 +11,13 @@
 // display frame and the game slows down rather than jumping ahead.
 //
 // Run ends when the window is asked to close (close button, Escape), when the game quit, or
-// after a given number of engine frames. It never quits the game itself: the caller ends
+// after a given number of engine frames (none for a count of 0). It never quits the game itself: the caller ends
 // the run through the application's quit path, so the game saves as on any quit.
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -56,8 +57,8 @@ public:
     DisplayLoop& operator=(const DisplayLoop&) = delete;
 
     // Runs until the window is asked to close, the game quit or `frames` engine frames ran
-    // (0: no limit); returns the engine frames this call ran.
-    int Run(int frames = 0);
+    // (none given: no limit); returns the engine frames this call ran.
+    int Run(std::optional<int> frames = std::nullopt);
     // Engine frames run by every call so far.
     int framesRun() const noexcept { return _framesRun; }
     bool closeRequested() const noexcept { return _window.closeRequested(); }

@@ -39,6 +39,12 @@ Window::Window(const WindowOptions& options) {
     // unknown code under the leak checker.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw DisplayError(SdlError("no display"));
+    // Without a desktop SDL falls back to drivers that show nothing; only a player who asks
+    // for one by name (SDL_VIDEODRIVER) gets a window there.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked))
+        throw DisplayError("no display");
     try {
         glm::ivec2 size = options.size.value_or(options.referenceSize);
         if (!options.size) {

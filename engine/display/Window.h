@@ -38,7 +38,8 @@ glm::ivec2 FitWindowSize(glm::ivec2 reference, glm::ivec2 available);
 class Window {
 public:
     // Opens the window and its context; a DisplayError saying why when there is no
-    // display or no OpenGL 3.3.
+    // display (SDL's offscreen and dummy drivers count as none unless SDL_VIDEODRIVER names
+    // them) or no OpenGL 3.3.
     explicit Window(const WindowOptions& options = {});
     ~Window();
     Window(const Window&) = delete;

@@ -41,6 +41,12 @@ using engine::display::Window;
 
 const std::filesystem::path kContent = std::filesystem::path(GLADIATOR_SOURCE_DIR) / "content";
 constexpr const char* kSaveFiles[] = {"PlayerDataJson", "NPCDataJson", "LevelDataJson", "TutorialDataJson"};
+// A drag from the view's lower middle toward the anvil's purchase spot, held this many frames,
+// takes the gladiator there from its spawn; the anvil then costs 20 of the 30 coins.
+const glm::vec2 kPress(540.0f, 600.0f);
+const glm::vec2 kToTheAnvil(-59.0f, 68.0f);
+constexpr int kHoldFrames = 140;
+constexpr const char* kCoinsAfterTheAnvil = "\"PlayerCurrentCoin\":10,";
 
 // The active object of that name with a visible renderer.
 const engine::Renderer* VisibleRenderer(engine::World& world, const std::string& name) {
@@ -150,7 +156,7 @@ protected:
 
 TEST_F(GameWindowTest, ShowsTheSquaresGroundTheGladiatorTheJoystickWhileDraggingAndTheCoinLabel) {
     ASSERT_NO_FATAL_FAILURE(ReachTheSquare());
-    const glm::vec2 press(540.0f, 600.0f); // the 3D view, below the gladiator
+    const glm::vec2 press = kPress; // the 3D view, below the gladiator
     const RgbaImage before = Screenshot();
     ASSERT_NO_FATAL_FAILURE(Drag(press, {0.0f, 80.0f}));
     loop->Run(10);
@@ -249,7 +255,8 @@ TEST_F(GameWindowTest, TheCloseButtonAndEscapeEndTheRunWithoutRunningMoreFrames)
         SCOPED_TRACE(c.what);
         Window own;
         DisplayLoop ownLoop(own, session->engine());
-        ownLoop.Run(3);
+        EXPECT_EQ(ownLoop.Run(0), 0);
+        EXPECT_EQ(ownLoop.Run(3), 3);
         SDL_Event event = c.event;
         if (event.type == SDL_WINDOWEVENT) event.window.windowID = SDL_GetWindowID(own.handle());
         ASSERT_EQ(SDL_PushEvent(&event), 1);
@@ -266,11 +273,11 @@ TEST_F(GameWindowTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameSaveFiles)
     Start(windowed.path(), recorder);
 
     ASSERT_NO_FATAL_FAILURE(ReachTheSquare());
-    // The player walks: a drag up the screen, held for a second and a half.
-    ASSERT_NO_FATAL_FAILURE(Drag({540.0f, 600.0f}, {0.0f, 90.0f}));
-    loop->Run(90);
-    Mouse(SDL_MOUSEBUTTONUP, {540.0f, 690.0f});
-    loop->Run(30);
+    // The player walks to the anvil's purchase spot, up and to the left, and buys it.
+    ASSERT_NO_FATAL_FAILURE(Drag(kPress, kToTheAnvil));
+    loop->Run(kHoldFrames - 12);
+    Mouse(SDL_MOUSEBUTTONUP, kPress + kToTheAnvil);
+    loop->Run(300);
     // The window's close button ends the run; the application's quit path saves.
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -283,7 +290,7 @@ TEST_F(GameWindowTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameSaveFiles)
     ASSERT_EQ(static_cast<int>(recorded.size()), frames);
 
     loop.reset();
-    session.reset();
+    session.reset(); // one engine at a time
     session = std::make_unique<Game::Session>(Game::SessionOptions{.dataDir = headless.path(), .contentDir = kContent},
                                               std::make_shared<engine::RecordedInputSource>(recorded));
     while (session->frames() < frames - 1) session->Step();
@@ -294,6 +301,9 @@ TEST_F(GameWindowTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameSaveFiles)
         ASSERT_TRUE(engine::File::Exists(windowed.path() / name)) << "the windowed run did not save";
         EXPECT_EQ(engine::File::ReadAllText(windowed.path() / name), engine::File::ReadAllText(headless.path() / name));
     }
+    EXPECT_NE(engine::File::ReadAllText(windowed.path() / "PlayerDataJson").find(kCoinsAfterTheAnvil),
+              std::string::npos)
+        << "the walk in the window bought nothing";
 }
 
 // ---- The executable --------------------------------------------------------------------
@@ -303,9 +313,10 @@ struct Ran {
     std::string output;
 };
 
-Ran RunGladiator(const std::string& arguments) {
-    const std::string command =
-        std::string(GLADIATOR_EXECUTABLE) + " --content-dir " + kContent.string() + " " + arguments + " 2>/dev/null";
+// Runs the executable with `arguments`, under `environment` (a command prefix).
+Ran RunGladiator(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + std::string(GLADIATOR_EXECUTABLE) + " --content-dir " +
+                                kContent.string() + " " + arguments + " 2>/dev/null";
     Ran ran{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return ran;
@@ -318,19 +329,18 @@ Ran RunGladiator(const std::string& arguments) {
 TEST(GameWindowExecutable, ReplaysARecordingInAWindowAndHeadlessToTheSameSavesAndSavesAScreenshot) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display; ctest runs this under Xvfb";
     testsupport::TempDir work;
-    // Idle through the intro, then a drag held for two seconds.
+    // Idle through the intro, then the walk to the anvil and a wait while it is bought.
     std::vector<engine::InputFrame> frames(420);
-    const glm::vec2 from(540.0f, 600.0f);
-    frames.push_back({{{0, from, engine::TouchPhase::Began}}, from, true});
-    for (int i = 1; i <= 120; ++i) {
-        const glm::vec2 at = from + glm::vec2(20.0f, 90.0f) * std::min(1.0f, static_cast<float>(i) / 10.0f);
+    frames.push_back({{{0, kPress, engine::TouchPhase::Began}}, kPress, true});
+    for (int i = 1; i < kHoldFrames; ++i) {
+        const glm::vec2 at = kPress + kToTheAnvil * std::min(1.0f, static_cast<float>(i) / 10.0f);
         frames.push_back({{{0, at, i <= 10 ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary}}, at, true});
     }
-    frames.push_back({{{0, from + glm::vec2(20.0f, 90.0f), engine::TouchPhase::Ended}}, std::nullopt, false});
-    const std::filesystem::path recording = work.path() / "drag.rec";
+    frames.push_back({{{0, kPress + kToTheAnvil, engine::TouchPhase::Ended}}, std::nullopt, false});
+    const std::filesystem::path recording = work.path() / "walk.rec";
     engine::InputRecording::Save(recording, frames);
 
-    const std::string common = " --frames 600 --replay " + recording.string();
+    const std::string common = " --frames " + std::to_string(frames.size() + 300) + " --replay " + recording.string();
     const Ran windowed = RunGladiator("--data-dir " + (work.path() / "windowed").string() + common + " --screenshot " +
                                       (work.path() / "shot.png").string());
     const Ran headless = RunGladiator("--headless --data-dir " + (work.path() / "headless").string() + common);
@@ -347,6 +357,9 @@ TEST(GameWindowExecutable, ReplaysARecordingInAWindowAndHeadlessToTheSameSavesAn
         EXPECT_EQ(engine::File::ReadAllText(work.path() / "windowed" / name),
                   engine::File::ReadAllText(work.path() / "headless" / name));
     }
+    EXPECT_NE(engine::File::ReadAllText(work.path() / "windowed" / "PlayerDataJson").find(kCoinsAfterTheAnvil),
+              std::string::npos)
+        << "the replayed walk bought nothing";
 
     // The screenshot is the square seen from above: mostly the sand-coloured ground.
     const RgbaImage shot = engine::display::ReadPng(work.path() / "shot.png");
@@ -358,8 +371,15 @@ TEST(GameWindowExecutable, ReplaysARecordingInAWindowAndHeadlessToTheSameSavesAn
             if (Distance(Chroma(shot.At(x, y)), sand) < 0.03f) ++ground;
     EXPECT_GT(ground, samples / 2);
 
-    // A screenshot needs a window: asked for headless, it is a wrong command line.
-    EXPECT_NE(RunGladiator("--headless --frames 1 --screenshot " + (work.path() / "no.png").string()).status, 0);
+    // Without a display the same command runs headless, and says so.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+    const Ran elsewhere = RunGladiator("--frames 1 --data-dir " + (work.path() / "elsewhere").string(), noDisplay);
+    EXPECT_NE(elsewhere.output.find("gladiator: headless (no display"), std::string::npos) << elsewhere.output;
+    // A screenshot needs a window: asked for headless, or without a display, it is refused.
+    const std::string screenshot = " --frames 1 --screenshot " + (work.path() / "no.png").string();
+    EXPECT_NE(RunGladiator("--headless" + screenshot).status, 0);
+    EXPECT_NE(RunGladiator(screenshot, noDisplay).status, 0);
+    EXPECT_FALSE(engine::File::Exists(work.path() / "no.png"));
 }
 
 } // namespace
