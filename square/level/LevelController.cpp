@@ -18,6 +18,7 @@
 #include "engine/task/Tasks.h"
 #include "square/level/SquareLevelPresentView.h"
 #include "square/spots/WorkbenchPurchaseView.h"
+#include "square/storage/NPCInteractiveObject.h"
 #include "square/storage/StorekeeperView.h"
 
 namespace Managers::Controller {
@@ -72,10 +73,20 @@ std::shared_ptr<Interfaces::IData> LevelController::GetData() {
         if (storekeeper) _levelData->ReceptacleData.push_back(storekeeper->GetReceptacleData());
     // A workbench paid for is the player's even while its coins still fly to the spot: a save
     // in that moment must not keep the payment without the workbench.
-    if (auto* square = GetLevel<General::SquareLevelPresent>())
-        for (const auto& purchase : square->GetView().Content().purchases)
+    // Likewise the coins a customer still pays for a product taken off a rack belong on its
+    // coin table.
+    if (auto* square = GetLevel<General::SquareLevelPresent>()) {
+        const auto& content = square->GetView().Content();
+        for (const auto& purchase : content.purchases)
             if (purchase.workbenchPurchase && purchase.workbenchPurchase->IsSold())
                 GetBenchData(purchase.workbenchPurchase->InteractiveName()).isActivation = true;
+        for (const auto& rack : content.npcInteractiveObect) {
+            const General::StorekeeperView* table = rack ? rack->GetTable() : nullptr;
+            if (table == nullptr || rack->CoinsOwed() <= 0) continue;
+            for (auto& row : _levelData->ReceptacleData)
+                if (row.id == table->GetId()) row.idMod.insert(row.idMod.end(), rack->CoinsOwed(), 0);
+        }
+    }
     return _levelData;
 }
 
