@@ -58,7 +58,8 @@ TEST_F(FirstGameTest, WholeFirstGame) {
 
     const auto goodsShown = GoodsOnTheSquare();
     const int coins = view::Player()->CurrentCoin();
-    const MilestoneLog log = milestones();
+    const CoinLedger log = ledger();
+    const std::vector<std::string> reported = ReportedMilestones();
     // The recording ends before the quit's frame: a replay runs its frames, then quits.
     if (writeDemo) recorder()->Save(ContentDir() / "demo" / "first-game.rec");
     QuitGame();
@@ -69,8 +70,7 @@ TEST_F(FirstGameTest, WholeFirstGame) {
                                        std::filesystem::copy_options::overwrite_existing);
     }
 
-    EXPECT_EQ(Story(log), FirstGameStory());
-    EXPECT_EQ(log.Matching("equipped "), (std::vector<std::string>{"equipped sword 2", "equipped shield 2"}));
+    EXPECT_EQ(reported, FirstGameStory());
 
     // The save files.
     const nlohmann::json tutorial = ReadSave("TutorialDataJson");

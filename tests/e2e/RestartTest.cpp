@@ -81,7 +81,7 @@ TEST_P(RestartTest, ResumesWithTheSameProgress) {
     StartGame();
     ASSERT_TRUE(script().ReachSquare()) << script().failure();
     ASSERT_TRUE(player().WaitUntil(Restored, 600));
-    EXPECT_EQ(milestones().lines().front(), "started at tutorial row " + std::to_string(restart.completedRows));
+    EXPECT_EQ(view::TutorialRowsCompleted(), restart.completedRows);
     ASSERT_TRUE(view::Tutorial()->IsStepInProgress());
     EXPECT_EQ(view::Tutorial()->CurrentStep(), restart.resumesAt);
     EXPECT_EQ(Now(), before);
