@@ -139,7 +139,9 @@ void ScriptedPlayer::Tap(glm::vec2 point) {
 }
 
 void ScriptedPlayer::TapOn(const engine::GameObject& element) {
-    Tap(engine::RectTransform::Of(const_cast<engine::GameObject&>(element)).screenRect().center());
+    // Only read: an element without a rectangle is nowhere on the screen, a tap misses it.
+    const auto* rect = element.GetComponent<engine::RectTransform>();
+    Tap(rect != nullptr ? rect->screenRect().center() : glm::vec2(-1.0f));
 }
 
 bool ScriptedPlayer::TapButton(const engine::GameObject& root, std::string_view caption, int maxFrames) {
