@@ -1,16 +1,20 @@
-// The gladiator executable: runs the game headless and reports what happened.
+// The gladiator executable: runs the game in a desktop window where a display exists
+// (played with the mouse until the window is closed; app/WindowedRun.h), else headless, and
+// reports what happened.
 //
 //   gladiator [--data-dir DIR] [--content-dir DIR] [--frames N] [--seed S]
 //             [--platform desktop|android|ios] [--replay FILE] [--record FILE]
+//             [--headless] [--screenshot FILE]
 //
 // It finds the game's content (the folder holding assets/: the given one, else one found
 // from the executable's place, else ./content; engine/resources/ContentFolder.h) and sets a
 // run up as every driver of the game does (game/Session.h): the boot scene's intro, then the
 // game scene. Headless and without --replay it replays the shipped demo,
 // <content>/demo/first-game.rec. A replay runs until its recording ends plus ReplayTailFrames
-// (or --frames N); without a recording it runs DefaultFrames. Then it quits as the
-// application does (one more frame, in which the game saves). SIGINT and SIGTERM end the
-// run early the same way.
+// (or --frames N); without a recording it runs DefaultFrames. A window runs until it is
+// closed (or --frames N; DefaultFrames with --screenshot). Then it quits as the application
+// does (one more frame, in which the game saves). SIGINT and SIGTERM end the run early the
+// same way.
 //
 // The saves of a replay go to a fresh temporary folder, removed at the end, unless
 // --data-dir is given: replaying never touches the player's own saves by default. Other runs
@@ -38,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/WindowedRun.h"
 #include "content/square/SquareLevel.h"
 #include "content/startup/BootScene.h"
 #include "core/app/MainApp.h"
@@ -123,8 +128,8 @@ struct Options {
     engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
     std::filesystem::path replay;
     std::filesystem::path record;
-    // The executable has no window yet: every run is headless.
-    bool headless = true;
+    bool headless = false; // else a window where a display exists
+    std::filesystem::path screenshot;
 };
 
 // The content folder, or nullopt after printing the folders tried.
@@ -160,13 +165,21 @@ struct Played {
     bool stopped = false;    // a signal ended the run early
 };
 
-// Runs the frames (fewer when the game quits or a signal asks to stop), printing the
-// milestones as they happen, then quits as the application would: with a quit, which saves
-// the game.
-Played PlayFrames(Game::Session& session, Game::Milestones& milestones, int frames) {
-    while (session.frames() < frames && !session.hasQuit() && stopRequested == 0) {
-        session.Step();
-        for (const std::string& line : milestones.Observe()) Print(line);
+// Runs the frames (fewer when the game quits or a signal asks to stop; in a window also
+// when it is closed; 0 frames in a window: until then), printing the milestones as they
+// happen, then quits as the application would: with a quit, which saves the game.
+Played PlayFrames(Game::Session& session, Game::Milestones& milestones, int frames, engine::display::Window* window,
+                  const std::filesystem::path& screenshot) {
+    if (window != nullptr) {
+        App::RunWindowed(*window, session, frames, screenshot, [&] {
+            for (const std::string& line : milestones.Observe()) Print(line);
+            if (stopRequested != 0) window->RequestClose();
+        });
+    } else {
+        while (session.frames() < frames && !session.hasQuit() && stopRequested == 0) {
+            session.Step();
+            for (const std::string& line : milestones.Observe()) Print(line);
+        }
     }
     const Played played{session.frames(), session.hasQuit(), stopRequested != 0};
     session.Quit();
@@ -203,7 +216,16 @@ int Run(Options options) {
     const std::optional<std::filesystem::path> content = LocateContent(options);
     if (!content) return 1;
 
-    if (options.replay.empty() && options.headless) {
+    if (!options.screenshot.empty() && options.headless) {
+        std::cerr << "gladiator: --screenshot needs a window\n";
+        return 2;
+    }
+    const std::unique_ptr<engine::display::Window> window = App::OpenWindowOrHeadless(options.headless);
+    if (!window && !options.screenshot.empty()) {
+        std::cerr << "gladiator: --screenshot needs a window, and none could be opened\n";
+        return 1;
+    }
+    if (options.replay.empty() && !window) {
         options.replay = *content / DemoRecording;
         if (!std::filesystem::is_regular_file(options.replay)) {
             std::cerr << "gladiator: the demo recording " << options.replay.string()
@@ -216,7 +238,7 @@ int Run(Options options) {
     SinkScope logScope(log);
 
     std::shared_ptr<engine::InputSource> input;
-    int frames = options.frames.value_or(DefaultFrames);
+    int frames = options.frames.value_or(window && options.screenshot.empty() ? 0 : DefaultFrames);
     std::unique_ptr<TemporaryFolder> temporaryData;
     if (!options.replay.empty()) {
         auto recording = engine::RecordedInputSource::FromFile(options.replay);
@@ -228,6 +250,7 @@ int Run(Options options) {
         }
         Print("replaying " + options.replay.string() + (temporaryData ? " (saves in a temporary folder)" : ""));
     }
+    if (!input && window) input = window->mouse();
     std::shared_ptr<engine::InputRecorder> recorder;
     if (!options.record.empty()) {
         recorder = input ? std::make_shared<engine::InputRecorder>(input)
@@ -245,7 +268,7 @@ int Run(Options options) {
     const std::filesystem::path dataDir = session->engine().persistentDataPath();
     Game::Milestones milestones(*session);
 
-    const Played played = PlayFrames(*session, milestones, frames);
+    const Played played = PlayFrames(*session, milestones, frames, window.get(), options.screenshot);
     const bool startedUp = ReportStatus(*session, played, log);
     if (recorder) recorder->Save(options.record);
     session.reset();
@@ -257,13 +280,14 @@ int Run(Options options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"gladiator: runs the game headless and reports what happened"};
+    CLI::App app{"gladiator: runs the game in a window (or headless) and reports what happened"};
     Options options;
     app.add_option("--data-dir", options.dataDir,
                    "persistent data directory (saves, preferences); a replay without it saves in a temporary folder");
     app.add_option("--content-dir", options.contentDir,
                    "the game's content folder, the one holding assets/ (default: found from the executable's place)");
-    app.add_option("--frames", options.frames, "frames to run (default: a replay's length plus 300, else 600)")
+    app.add_option("--frames", options.frames,
+                   "frames to run (default: a replay's length plus 300; in a window until it is closed; else 600)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "seed of the random source (0: the default seed)");
     const std::map<std::string, engine::RuntimePlatform> platforms = {
@@ -277,6 +301,8 @@ int main(int argc, char** argv) {
                    "input recording to replay (default when headless: the shipped demo, demo/first-game.rec)")
         ->check(CLI::ExistingFile);
     app.add_option("--record", options.record, "file to record the run's input to");
+    app.add_flag("--headless", options.headless, "run without a window even where a display exists");
+    app.add_option("--screenshot", options.screenshot, "save a PNG of the window's last frame (needs a window)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
