@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
@@ -41,7 +42,11 @@ engine::InputFrame ScriptedPlayer::NextFrame() { return std::exchange(_next, eng
 std::optional<glm::vec2> ScriptedPlayer::OnScreen(const glm::vec3& world) {
     const engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) return std::nullopt;
-    const glm::vec4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix() * glm::vec4(world, 1.0f);
+    // The picture fills the screen: its aspect is the screen's, as the window draws it.
+    const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView()), aspect,
+                                                       camera->nearClipPlane(), camera->farClipPlane());
+    const glm::vec4 clip = projection * camera->worldToCameraMatrix() * glm::vec4(world, 1.0f);
     if (clip.w <= 1e-4f) return std::nullopt;
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return glm::vec2((ndc.x + 1.0f) * 0.5f * static_cast<float>(engine::Screen::width()),
