@@ -18,6 +18,7 @@
 #include "engine/task/Tasks.h"
 #include "square/level/SquareLevelPresentView.h"
 #include "square/spots/WorkbenchPurchaseView.h"
+#include "square/storage/NPCInteractiveObject.h"
 #include "square/storage/StorekeeperView.h"
 
 namespace Managers::Controller {
@@ -70,6 +71,16 @@ std::shared_ptr<Interfaces::IData> LevelController::GetData() {
     _levelData->ReceptacleData.clear();
     for (const auto& storekeeper : _storekeepers)
         if (storekeeper) _levelData->ReceptacleData.push_back(storekeeper->GetReceptacleData());
+    // The coins a customer still pays for a product taken off a rack belong on its coin
+    // table: a save in that moment must not lose the price.
+    if (auto* square = GetLevel<General::SquareLevelPresent>()) {
+        for (const auto& rack : square->GetView().Content().npcInteractiveObect) {
+            const General::StorekeeperView* table = rack ? rack->GetTable() : nullptr;
+            if (table == nullptr || rack->CoinsOwed() <= 0) continue;
+            for (auto& row : _levelData->ReceptacleData)
+                if (row.id == table->GetId()) row.idMod.insert(row.idMod.end(), rack->CoinsOwed(), 0);
+        }
+    }
     return _levelData;
 }
 

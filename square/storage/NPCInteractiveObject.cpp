@@ -1,5 +1,7 @@
 #include "square/storage/NPCInteractiveObject.h"
 
+#include <algorithm>
+
 #include "engine/base/Errors.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Ease.h"
@@ -40,6 +42,7 @@ std::shared_ptr<ProductReceptacleObject> NPCInteractiveObject::GetProduct() {
     if (!item) return nullptr;
     auto product = std::dynamic_pointer_cast<ProductReceptacleObject>(item);
     if (!product) throw engine::InvalidCastException("The rack holds goods that are not a product");
+    _coinsOwed += std::max(product->Cost(), 0);
     return product;
 }
 
@@ -51,6 +54,7 @@ void NPCInteractiveObject::TakeCoin(std::shared_ptr<ReceptacleObject> coin) {
     ReceptacleUnidirectional& table = _storekeeperTable->GetReceptacle();
     table.ToTakeReceptacleObject(1);
     table.SetReceptacleObject(std::move(coin));
+    if (_coinsOwed > 0) --_coinsOwed;
 }
 
 void NPCInteractiveObject::SetActive(bool isActive, bool isAnimation) {

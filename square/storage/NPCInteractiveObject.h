@@ -12,6 +12,8 @@
 // - GetPlaceForMoney(): the table's next slot (advances its cursor).
 // - TakeCoin(coin): one into the table's stock, then the coin is stored, even when the stock
 //   step refused ("Little storage space").
+// - CoinsOwed(): the price of the products handed out less the coins taken since: what
+//   customers still pay while their coins come one by one. A save counts it on the table.
 // - SetActive(isActive, isAnimation): shows or hides the rack; the animation shakes its
 //   scale (0.3 s, strength 0.5, 10 vibrations, randomness 90, fading out, eased out-back).
 
@@ -56,6 +58,7 @@ public:
     StorekeeperView* GetTable() const noexcept { return _storekeeperTable.Get(); }
     StorekeeperView* GetRack() const noexcept { return _storekeeperRack.Get(); }
     void TakeCoin(std::shared_ptr<ReceptacleObject> coin);
+    int CoinsOwed() const noexcept { return _coinsOwed; }
     void SetActive(bool isActive, bool isAnimation);
 
     const std::vector<std::shared_ptr<PointsInterest>>& PointsInterestGroups() const noexcept {
@@ -69,6 +72,7 @@ private:
     engine::Ref<StorekeeperView> _storekeeperTable;
     std::vector<std::shared_ptr<PointsInterest>> _pointsInterest;
     engine::tween::Tween _shake;
+    int _coinsOwed = 0;
 };
 
 } // namespace General

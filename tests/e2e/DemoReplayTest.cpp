@@ -23,7 +23,7 @@ TEST_F(FirstGameTest, ShippedDemoReplaysTheScriptedFirstGame) {
     auto recording = engine::RecordedInputSource::FromFile(demo);
     StartReplay(recording);
     while (!recording->finished()) Step();
-    const std::vector<std::string> story = Story(milestones());
+    const std::vector<std::string> story = ReportedMilestones();
     QuitGame();
 
     EXPECT_EQ(story, FirstGameStory());

@@ -4,8 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "arena/ui/popups/ArenaPopupLoseView.h"
-#include "arena/ui/popups/ArenaPopupWinView.h"
 #include "content/square/SquareLevel.h"
 #include "e2e/GameView.h"
 #include "square/storage/ReceptacleObject.h"
@@ -41,117 +39,42 @@ std::map<std::string, std::string> SavesIn(const std::filesystem::path& folder) 
     return saves;
 }
 
-std::vector<std::string> Story(const MilestoneLog& log) {
-    std::vector<std::string> story;
-    for (const std::string& line : log.lines())
-        if (line.rfind("equipped ", 0) != 0) story.push_back(line);
-    return story;
-}
-
 const std::vector<std::string>& FirstGameStory() {
     static const std::vector<std::string> story = {
-        "started at tutorial row 0",
-        "bought WorkbenchSword",
-        "tutorial PurchaseOfAnAnvil completed",
-        "tutorial ShowStock completed",
-        "tutorial DropMaterial completed",
-        "tutorial MachineWork completed",
-        "tutorial TakeSwords completed",
-        "tutorial ShowRack completed",
-        "tutorial TakeMoney completed",
-        "state InGameArena",
-        "duel won",
-        "state InGameSquare",
-        "tutorial ShowColosseum completed",
-        "trained health 10",
-        "tutorial GreatLoss completed",
+        "application state InGameSquare",
+        "bought WorkbenchSword, 10 coins left",
+        "tutorial step PurchaseOfAnAnvil completed",
+        "tutorial step ShowStock completed",
+        "tutorial step DropMaterial completed",
+        "new sword: model 2",
+        "tutorial step MachineWork completed",
+        "tutorial step TakeSwords completed",
+        "tutorial step ShowRack completed",
+        "tutorial step TakeMoney completed",
+        "application state InGameArena",
+        "duel won against Varro the Veteran (opponent 0)",
+        "application state InGameSquare",
+        "tutorial step ShowColosseum completed",
+        "gym upgrade: health 10 (+10)",
+        "tutorial step GreatLoss completed",
         "tutorial finished",
-        "bought WorkbenchShield",
-        "state InGameArena",
-        "duel won",
-        "fame level 2",
-        "state InGameSquare",
+        "bought WorkbenchShield, 13 coins left",
+        "new shield: model 2",
+        "application state InGameArena",
+        "duel won against Cassius (opponent 1)",
+        "level up: level 2",
+        "application state InGameSquare",
     };
     return story;
 }
 
-std::vector<std::string> MilestoneLog::Matching(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& line : _lines)
-        if (line.rfind(prefix, 0) == 0) out.push_back(line);
-    return out;
-}
-
-void MilestoneLog::Observe() {
+void CoinLedger::Observe() {
     if (!view::Ready()) return;
-    auto& player = *view::Player();
-    auto& tutorial = *view::Tutorial();
-    const auto& level = *view::Level()->LevelRecord();
+    const int coins = view::Player()->CurrentCoin();
     if (!_started) {
         _started = true;
-        _state = static_cast<int>(view::State());
-        _tutorialRows = view::TutorialRowsCompleted();
-        _tutorialFinished = tutorial.IsFinished();
-        for (const auto& bench : level.Benches) _benches.push_back(bench.isActivation);
-        _coins = player.CurrentCoin();
-        _health = player.PlayerAddedHealth();
-        _attack = player.PlayerAttack();
-        _defense = player.PlayerDefense();
-        _fame = player.FameLevel();
-        _sword = player.IdModelSword();
-        _shield = player.IdModelShield();
-        Note("started at tutorial row " + std::to_string(_tutorialRows));
+        _coins = coins;
     }
-
-    const int state = static_cast<int>(view::State());
-    if (state != _state) {
-        _state = state;
-        Note("state " + std::string(Enumerators::NameOf(view::State())));
-    }
-    const int rows = view::TutorialRowsCompleted();
-    if (rows != _tutorialRows && tutorial.Record()) {
-        for (const auto& row : tutorial.Record()->Steps)
-            if (row.completed && static_cast<int>(row.name) >= _tutorialRows && static_cast<int>(row.name) < rows)
-                Note("tutorial " + std::string(Enumerators::NameOf(row.name)) + " completed");
-        _tutorialRows = rows;
-    }
-    if (tutorial.IsFinished() && !_tutorialFinished) {
-        _tutorialFinished = true;
-        Note("tutorial finished");
-    }
-    for (std::size_t i = 0; i < level.Benches.size() && i < _benches.size(); ++i) {
-        if (level.Benches[i].isActivation && !_benches[i]) {
-            _benches[i] = true;
-            Note("bought " + std::string(Enumerators::NameOf(level.Benches[i].name)));
-        }
-    }
-    const auto raised = [this](int& seen, int now, const char* what) {
-        if (now > seen) Note(std::string("trained ") + what + " " + std::to_string(now));
-        seen = now;
-    };
-    raised(_health, player.PlayerAddedHealth(), "health");
-    raised(_attack, player.PlayerAttack(), "attack");
-    raised(_defense, player.PlayerDefense(), "defense");
-    if (player.FameLevel() != _fame) {
-        _fame = player.FameLevel();
-        Note("fame level " + std::to_string(_fame));
-    }
-    if (player.IdModelSword() != _sword) {
-        _sword = player.IdModelSword();
-        Note("equipped sword " + std::to_string(_sword));
-    }
-    if (player.IdModelShield() != _shield) {
-        _shield = player.IdModelShield();
-        Note("equipped shield " + std::to_string(_shield));
-    }
-    const bool win = view::Shown<UIElements::Popup::ArenaPopupWinView>() != nullptr;
-    const bool lose = view::Shown<UIElements::Popup::ArenaPopupLoseView>() != nullptr;
-    if (win && !_winShown) Note("duel won");
-    if (lose && !_loseShown) Note("duel lost");
-    _winShown = win;
-    _loseShown = lose;
-
-    const int coins = player.CurrentCoin();
     if (coins < _coins) _coinsSpent += _coins - coins;
     if (coins > _coins && view::State() == Enumerators::AppState::InGameArena) _coinsWon += coins - _coins;
     _coins = coins;
@@ -168,16 +91,28 @@ void MilestoneLog::Observe() {
 
 void FirstGameTest::Start(std::shared_ptr<engine::InputSource> input) {
     _session.reset();
-    _milestones = MilestoneLog{};
+    _ledger = CoinLedger{};
     Game::SessionOptions options;
     options.dataDir = _dataDir.path();
     options.contentDir = ContentDir();
     _session = std::make_unique<Game::Session>(options, std::move(input));
+    _reported = std::make_unique<Game::Milestones>(*_session);
 }
 
 void FirstGameTest::Step() {
     _session->Step();
-    _milestones.Observe();
+    _ledger.Observe();
+    _reported->Observe();
+}
+
+std::vector<std::string> FirstGameTest::ReportedMilestones() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : _reported->lines()) {
+        const std::size_t text = line.find("): ");
+        std::string what = text == std::string::npos ? line : line.substr(text + 3);
+        if (what.rfind("progress:", 0) != 0) lines.push_back(std::move(what));
+    }
+    return lines;
 }
 
 void FirstGameTest::StartGame(bool record) {

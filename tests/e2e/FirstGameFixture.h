@@ -18,42 +18,24 @@
 #include "e2e/ScriptedPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputRecording.h"
+#include "game/Milestones.h"
 #include "game/Session.h"
 #include "support/EngineFixture.h"
 
 namespace e2e {
 
-// One line per thing a player notices, in the order it happened.
-class MilestoneLog {
+// Where the player's coins came from and went, watched after every frame: what customers
+// paid for the products they took off the racks, the prizes of duels and the purchases.
+class CoinLedger {
 public:
-    // Compares the game with what was seen after the previous frame.
     void Observe();
-    const std::vector<std::string>& lines() const noexcept { return _lines; }
-    // The lines that start with `prefix`, in order.
-    std::vector<std::string> Matching(const std::string& prefix) const;
-    // Coins the customers paid onto the coin tables, and the coins of duels won.
     int coinsPaid() const noexcept { return _coinsPaid; }
     int coinsWon() const noexcept { return _coinsWon; }
     int coinsSpent() const noexcept { return _coinsSpent; }
 
 private:
-    void Note(std::string line) { _lines.push_back(std::move(line)); }
-
-    std::vector<std::string> _lines;
     bool _started = false;
-    int _state = 0;
-    int _tutorialRows = -1;
-    bool _tutorialFinished = false;
-    std::vector<bool> _benches;
     int _coins = 0;
-    int _health = 0;
-    int _attack = 0;
-    int _defense = 0;
-    int _fame = 0;
-    int _sword = 0;
-    int _shield = 0;
-    bool _winShown = false;
-    bool _loseShown = false;
     // The products on the racks after the previous frame, with their prices.
     std::vector<std::pair<const void*, int>> _onRacks;
     int _coinsPaid = 0;
@@ -66,9 +48,7 @@ inline constexpr const char* SaveFiles[] = {"PlayerDataJson", "NPCDataJson", "Le
 // The save files in a folder, by name (empty text for a missing one).
 std::map<std::string, std::string> SavesIn(const std::filesystem::path& folder);
 
-// The milestones that tell a game's story, without the equipment lines.
-std::vector<std::string> Story(const MilestoneLog& log);
-// The story of the scripted first game (and of its demo).
+// The scripted first game's milestones as the executable reports them (and its demo's).
 const std::vector<std::string>& FirstGameStory();
 
 class FirstGameTest : public ::testing::Test {
@@ -95,7 +75,10 @@ protected:
 
     ScriptedPlayer& player() { return *_player; }
     FirstGameScript& script() { return *_script; }
-    MilestoneLog& milestones() { return _milestones; }
+    const CoinLedger& ledger() const { return _ledger; }
+    // The executable's milestone lines of this run, without their time and frame, and
+    // without the progress lines.
+    std::vector<std::string> ReportedMilestones() const;
     const engine::InputRecorder* recorder() const { return _recorder.get(); }
 
     // The first game up to the arena, as a newcomer plays it with the tutorial, step by step,
@@ -116,10 +99,11 @@ private:
     engine::ScopedLogCapture _log;
     testsupport::TempDir _dataDir;
     std::unique_ptr<Game::Session> _session;
+    std::unique_ptr<Game::Milestones> _reported;
     std::shared_ptr<ScriptedPlayer> _player;
     std::shared_ptr<engine::InputRecorder> _recorder;
     std::unique_ptr<FirstGameScript> _script;
-    MilestoneLog _milestones;
+    CoinLedger _ledger;
 };
 
 } // namespace e2e

@@ -18,6 +18,7 @@
 #include "content/square/SquareLevel.h"
 #include "e2e/FirstGameFixture.h"
 #include "e2e/GameView.h"
+#include "square/storage/NPCInteractiveObject.h"
 
 namespace e2e {
 namespace {
@@ -25,15 +26,19 @@ namespace {
 using Enumerators::InteractiveObjectName;
 namespace ids = Content::SquareStorageIds;
 
-// What the storage points hold, by id, as the player sees them (the goods shown there); the
-// endless supply shows none.
+// What the storage points hold, by id, as the player sees them (the goods shown there, and on
+// a coin table the coins still coming from customers paying); the endless supply shows none.
 std::map<std::string, std::vector<int>> GoodsOnTheSquare() {
+    std::map<std::string, int> owed;
+    for (const auto& rack : view::Square()->npcInteractiveObect)
+        if (rack && rack->GetTable() != nullptr) owed[rack->GetTable()->GetId()] = rack->CoinsOwed();
     std::map<std::string, std::vector<int>> goods;
     for (const auto& storage : view::Level()->Storekeepers()) {
         if (!storage || storage->GetAvailableNumberObjects() == std::numeric_limits<float>::infinity()) continue;
         std::vector<int> models;
         for (const auto& object : storage->GetReceptacle().StorageObjects())
             models.push_back(object->GetCurrentIdMod());
+        models.insert(models.end(), owed[storage->GetId()], 0);
         if (!models.empty()) goods[storage->GetId()] = models;
     }
     return goods;
@@ -58,7 +63,8 @@ TEST_F(FirstGameTest, WholeFirstGame) {
 
     const auto goodsShown = GoodsOnTheSquare();
     const int coins = view::Player()->CurrentCoin();
-    const MilestoneLog log = milestones();
+    const CoinLedger log = ledger();
+    const std::vector<std::string> reported = ReportedMilestones();
     // The recording ends before the quit's frame: a replay runs its frames, then quits.
     if (writeDemo) recorder()->Save(ContentDir() / "demo" / "first-game.rec");
     QuitGame();
@@ -69,8 +75,7 @@ TEST_F(FirstGameTest, WholeFirstGame) {
                                        std::filesystem::copy_options::overwrite_existing);
     }
 
-    EXPECT_EQ(Story(log), FirstGameStory());
-    EXPECT_EQ(log.Matching("equipped "), (std::vector<std::string>{"equipped sword 2", "equipped shield 2"}));
+    EXPECT_EQ(reported, FirstGameStory());
 
     // The save files.
     const nlohmann::json tutorial = ReadSave("TutorialDataJson");

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "content/square/SquareLevel.h"
 #include "e2e/FirstGameFixture.h"
 #include "e2e/GameView.h"
 #include "square/spots/WorkbenchPurchaseView.h"
+#include "square/storage/ReceptacleObject.h"
 
 namespace e2e {
 namespace {
@@ -79,7 +81,7 @@ TEST_P(RestartTest, ResumesWithTheSameProgress) {
     StartGame();
     ASSERT_TRUE(script().ReachSquare()) << script().failure();
     ASSERT_TRUE(player().WaitUntil(Restored, 600));
-    EXPECT_EQ(milestones().lines().front(), "started at tutorial row " + std::to_string(restart.completedRows));
+    EXPECT_EQ(view::TutorialRowsCompleted(), restart.completedRows);
     ASSERT_TRUE(view::Tutorial()->IsStepInProgress());
     EXPECT_EQ(view::Tutorial()->CurrentStep(), restart.resumesAt);
     EXPECT_EQ(Now(), before);
@@ -123,6 +125,39 @@ TEST_F(FirstGameTest, AQuitWhileAPurchaseIsPaidKeepsTheWorkbench) {
     EXPECT_FALSE(view::Purchase(InteractiveObjectName::WorkbenchSword)->gameObject().activeSelf());
     EXPECT_TRUE(player().WaitUntil([] { return view::Tutorial()->CurrentStep() == TutorialStep::ShowStock; }, 60))
         << "the tutorial sees the workbench bought and goes on";
+}
+
+// A quit while customers pay (the products have left the rack, their coins are still coming)
+// keeps the sales' price: the coins not yet on the table are there after the restart.
+TEST_F(FirstGameTest, AQuitWhileACustomerPaysKeepsThePrice) {
+    namespace ids = Content::SquareStorageIds;
+    StartGame();
+    ASSERT_TRUE(script().ReachSquare()) << script().failure();
+    PlayTutorialUpTo(5); // the swords are in the backpack
+    const auto onRack = [] {
+        return static_cast<int>(view::Storage(ids::SwordRack)->GetReceptacle().StorageObjects().size());
+    };
+    const auto onTable = [] { return static_cast<int>(view::Storage(ids::SwordTable)->GetAvailableNumberObjects()); };
+    const int stocked = view::Carried(Enumerators::ReceptacleObjectType::Sword);
+    ASSERT_GT(stocked, 0);
+    ASSERT_EQ(onRack(), 0);
+    PlayTutorialUpTo(6); // the rack is stocked
+    const int price = std::dynamic_pointer_cast<General::ProductReceptacleObject>(
+                          view::Storage(ids::SwordRack)->GetReceptacle().StorageObjects().back())
+                          ->Cost();
+    const int coins = view::Player()->CurrentCoin();
+    // Customers may buy side by side: the first coin of the latest sale has not come yet.
+    const int before = onRack();
+    ASSERT_TRUE(player().WaitUntil([&] { return onRack() < before; }, 3600)) << "a customer buys";
+    const int sold = stocked - onRack();
+    ASSERT_LT(onTable(), sold * price) << "the coins are still coming";
+    QuitGame();
+
+    StartGame();
+    ASSERT_TRUE(script().ReachSquare()) << script().failure();
+    EXPECT_EQ(view::Player()->CurrentCoin(), coins);
+    EXPECT_EQ(onTable(), sold * price);
+    EXPECT_EQ(onRack(), stocked - sold);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
@@ -41,7 +42,11 @@ engine::InputFrame ScriptedPlayer::NextFrame() { return std::exchange(_next, eng
 std::optional<glm::vec2> ScriptedPlayer::OnScreen(const glm::vec3& world) {
     const engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) return std::nullopt;
-    const glm::vec4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix() * glm::vec4(world, 1.0f);
+    // The picture fills the screen: its aspect is the screen's, as the window draws it.
+    const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView()), aspect,
+                                                       camera->nearClipPlane(), camera->farClipPlane());
+    const glm::vec4 clip = projection * camera->worldToCameraMatrix() * glm::vec4(world, 1.0f);
     if (clip.w <= 1e-4f) return std::nullopt;
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return glm::vec2((ndc.x + 1.0f) * 0.5f * static_cast<float>(engine::Screen::width()),
@@ -139,7 +144,9 @@ void ScriptedPlayer::Tap(glm::vec2 point) {
 }
 
 void ScriptedPlayer::TapOn(const engine::GameObject& element) {
-    Tap(engine::RectTransform::Of(const_cast<engine::GameObject&>(element)).screenRect().center());
+    // Only read: an element without a rectangle is nowhere on the screen, a tap misses it.
+    const auto* rect = element.GetComponent<engine::RectTransform>();
+    Tap(rect != nullptr ? rect->screenRect().center() : glm::vec2(-1.0f));
 }
 
 bool ScriptedPlayer::TapButton(const engine::GameObject& root, std::string_view caption, int maxFrames) {
