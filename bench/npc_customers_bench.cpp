@@ -60,6 +60,8 @@
 #include "square/storage/StorekeeperView.h"
 #include "tests/square/npc/NPCStandIns.h"
 
+#include "SquareUpkeep.h"
+
 // ---- counting the heap -----------------------------------------------------------------------
 
 namespace {
@@ -272,13 +274,9 @@ public:
             std::abort();
         }
         auto& level = Level();
-        for (auto name : {InteractiveObjectName::WorkbenchSword, InteractiveObjectName::WorkbenchShield}) {
+        for (auto name : {InteractiveObjectName::WorkbenchSword, InteractiveObjectName::WorkbenchShield})
             level.ActivationPurchaseInSquare(level.GetPurchase(name));
-            _racks.push_back(level.GetLevel<General::SquareLevelPresent>()->GetRack(name));
-        }
-        auto catalogue = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()
-                             .GetDataScriptable<Data::ProductCharacteristicsData>();
-        _rows = {catalogue->Sword.front(), catalogue->Shield.front()};
+        _upkeep = std::make_unique<benchsupport::SquareUpkeep>(level, Pool());
     }
     ~Square() {
         _engine.reset();
@@ -291,27 +289,7 @@ public:
     // What the player does between frames: restocks a rack that runs low and takes the coins
     // off a table that holds many.
     void PlayerWork() {
-        for (std::size_t r = 0; r < _racks.size(); ++r) {
-            General::ReceptacleUnidirectional& shelf = _racks[r]->GetRack()->GetReceptacle();
-            while (shelf.FreePlace() > 0.0f) {
-                auto product = Pool().GetPoolObj<General::ProductReceptacleObject>(
-                    Enumerators::ToPrefabKey(shelf.ReceptacleObjectType));
-                if (!product) break;
-                product->Activation({_rows[r]});
-                shelf.ToTakeReceptacleObject(1);
-                engine::Transform* slot = shelf.GetWarehousePlace();
-                product->transform().SetParent(shelf.receptacle());
-                product->transform().SetPositionAndRotation(slot->position(), slot->rotation());
-                shelf.SetReceptacleObject(product);
-            }
-            General::ReceptacleUnidirectional& table = _racks[r]->GetTable()->GetReceptacle();
-            if (table.StorageObjects().size() < 40) continue;
-            const int coins = table.InStock;
-            table.ToGiveReceptacleObject(coins);
-            for (int i = 0; i < coins; ++i)
-                if (auto coin = table.GetReceptacleObject(Enumerators::ReceptacleObjectType::Coin))
-                    coin->ReturnToPool();
-        }
+        _upkeep->Work();
         // The animators keep a record of every call for the tests; it is not the game's cost.
         for (const auto& customer : NPC().Customers()) customer->Animator()->GetAnimator()->ClearCalls();
     }
@@ -345,8 +323,7 @@ private:
     std::filesystem::path _data;
     engine::ILogSink* _previousSink = nullptr;
     std::unique_ptr<engine::Engine> _engine;
-    std::vector<General::NPCInteractiveObject*> _racks;
-    std::vector<Data::ProductCharacteristics> _rows;
+    std::unique_ptr<benchsupport::SquareUpkeep> _upkeep;
 };
 
 constexpr int kWarmUpFrames = 90 * 60; // a minute and a half: every customer has been round

@@ -1,0 +1,621 @@
+// Whole frames of the shipped game, engine and game together, set up as the executable sets
+// the game up (the real content, started from the boot scene at build index 0):
+// - BM_SquareFrame: the standard square in its steady state. The saves hold a finished
+//   tutorial and both workbenches bought; the customers walk in, queue and buy, and a busy
+//   player keeps both racks stocked and takes the coins off the tables between frames
+//   (bench/SquareUpkeep.h, not measured).
+// - BM_DuelFrame: a duel in the arena in its steady state: the player's fighter uses the four
+//   actions in turn through taps on the arena page's buttons, the opponent answers as the
+//   battle controller decides. A duel that ends is played out through its popup, back to the
+//   square and into the arena again; only frames of a running duel are measured.
+// - BM_BootToSquare: the CPU time from building the engine to the first frame in the square,
+//   as a new game and as the saved game of BM_SquareFrame. Headless frames do not wait for
+//   the clock, so the intro's four seconds cost only the CPU time of their frames; the time
+//   is that of the process's thread, split into set-up, intro frames and the game scene's
+//   frames.
+//
+// The frame benchmarks time each frame on its own and sum them into batches of one second of
+// game time (60 frames); the counters give the median batch per frame (frame_us, the target
+// is 167 µs: 1 % of a 60 fps frame), the slowest batch per frame (worst_batch_frame_us), and
+// the heap blocks and bytes a measured frame allocates (target 0), counted by the replaced
+// global operator new of CountingAllocator.h. Run with `--alloc-sites` to print instead the
+// call sites that allocate during measured frames (needs symbols, e.g. RelWithDebInfo).
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "arena/battle/BattleController.h"
+#include "arena/fighters/NPCFighterPresenter.h"
+#include "arena/fighters/PlayerFighterGladiatorPresenter.h"
+#include "arena/ui/page/InGameArenaPagePresenter.h"
+#include "arena/ui/page/TouchAction.h"
+#include "arena/ui/popups/ArenaPopupLoseView.h"
+#include "arena/ui/popups/ArenaPopupWinView.h"
+#include "arena/ui/popups/CharacteristicsFightersPopupView.h"
+#include "content/Content.h"
+#include "content/GameScene.h"
+#include "content/square/SquareLevel.h"
+#include "content/startup/BootScene.h"
+#include "core/services/GameClient.h"
+#include "core/services/IGameplayManager.h"
+#include "core/services/IUIManager.h"
+#include "engine/base/Errors.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/loop/Engine.h"
+#include "engine/resources/ResourceCatalogue.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/IntPreferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "square/npc/NPCController.h"
+#include "square/player/PlayerController.h"
+
+#include "CountingAllocator.h"
+#include "SquareUpkeep.h"
+
+namespace {
+
+using Enumerators::AppState;
+using Enumerators::ClickArenaState;
+using Enumerators::FighterState;
+
+constexpr int kBatchFrames = 60;          // one second of game time
+constexpr std::uint64_t kSeed = 20261227; // the seed of the game's own tests
+
+// ---- allocation sites -----------------------------------------------------------------------
+
+constexpr int kSiteDepth = 24;
+struct Site {
+    void* frames[kSiteDepth];
+    int depth;
+};
+std::vector<Site>* gSites = nullptr;
+bool gRecording = false;
+
+// The counting allocator's hook: keeps the call stack of an allocation made while a
+// measured frame runs and sites are asked for.
+void RecordSite() {
+    if (!gRecording || gSites == nullptr) return;
+    gRecording = false; // the recorder's own allocations are not recorded
+    Site site{};
+    site.depth = backtrace(site.frames, kSiteDepth);
+    if (gSites->size() < gSites->capacity()) gSites->push_back(site);
+    gRecording = true;
+}
+
+// ---- the game, as the executable sets it up ----------------------------------------------
+
+// Counts the log lines without keeping them (a kept line would be an allocation).
+class CountingSink final : public engine::ILogSink {
+public:
+    void Write(engine::LogLevel level, std::string_view message) override {
+        ++lines;
+        if (level == engine::LogLevel::Error && firstError.empty()) firstError = std::string(message);
+    }
+    int lines = 0;
+    std::string firstError;
+};
+
+std::filesystem::path SourceContent() {
+    const std::filesystem::path relative = "content";
+    if (std::filesystem::is_directory(relative / "assets")) return std::filesystem::absolute(relative);
+    std::error_code error;
+    for (std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+         !error && folder.has_relative_path(); folder = folder.parent_path())
+        if (std::filesystem::is_directory(folder / relative / "assets")) return folder / relative;
+    std::fprintf(stderr, "content/assets not found: run from the source folder\n");
+    std::abort();
+}
+
+// A data folder of its own, removed with its contents when the object goes.
+class DataFolder {
+public:
+    DataFolder() {
+        static int count = 0;
+        _path = std::filesystem::temp_directory_path() /
+                ("gladiator-game-bench-" + std::to_string(getpid()) + "-" + std::to_string(++count));
+        std::filesystem::create_directories(_path);
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    const std::filesystem::path& path() const { return _path; }
+
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(_path / name, std::ios::binary) << text;
+    }
+    // A saved game: the tutorial finished and both workbenches bought.
+    void SaveFinishedTutorialAndWorkbenches() const {
+        std::string steps;
+        for (int i = 0; i < 9; ++i)
+            steps += (i == 0 ? "" : ",") + (R"({"name":)" + std::to_string(i)) + R"(,"completed":true})";
+        Write("TutorialDataJson", R"({"Steps":[)" + steps + "]}");
+        Write("LevelDataJson", R"({"BenchData":[{"idName":1,"isActivation":true,"idProduct":0},)"
+                               R"({"idName":2,"isActivation":true,"idProduct":0}],"ReceptacleData":[]})");
+        engine::IntPreferences(_path / engine::IntPreferences::DefaultFileName).SetInt("savesVersion", 2);
+    }
+
+private:
+    std::filesystem::path _path;
+};
+
+// The game run: the engine, the content and the boot scene as the executable builds them.
+class GameRun {
+public:
+    explicit GameRun(const DataFolder& data) : _input(std::make_shared<engine::ScriptedInputSource>()) {
+        _previousSink = engine::Debug::SetSink(&log);
+        engine::EngineOptions options;
+        options.dataPath = data.path();
+        options.seed = kSeed;
+        _engine = std::make_unique<engine::Engine>(options);
+        engine::Input::SetSource(_input);
+        Content::RegisterAll(*_engine);
+        _engine->GetModule<engine::ResourceCatalogue>().SetAssetRoot(SourceContent() / "assets");
+        _engine->scenes().ActivateNow(Content::BootSceneIndex);
+    }
+    ~GameRun() {
+        _engine.reset();
+        engine::Debug::SetSink(_previousSink);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    void Step() { _engine->Step(); }
+    engine::Engine& engine() { return *_engine; }
+    engine::ScriptedInputSource& input() { return *_input; }
+
+    std::optional<AppState> State() const {
+        if (!Managers::GameClient::Exists()) return std::nullopt;
+        try {
+            return Gameplay().CurrentState();
+        } catch (const engine::KeyNotFoundException&) {
+            return std::nullopt;
+        }
+    }
+    // Runs frames until the square is shown, or aborts the program after `limit` frames.
+    void RunToSquare(int limit = 3000) {
+        for (int frame = 0; frame < limit && State() != AppState::InGameSquare; ++frame) Step();
+        if (State() != AppState::InGameSquare) Fail("the game did not reach the square");
+    }
+    [[noreturn]] void Fail(const char* what) const {
+        std::fprintf(stderr, "%s: %s\n", what, log.firstError.c_str());
+        std::abort();
+    }
+
+    static Managers::Interfaces::IGameplayManager& Gameplay() {
+        return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
+    }
+    template <class C>
+    static C& Controller() {
+        return *Gameplay().GetController<C>();
+    }
+
+    CountingSink log;
+
+private:
+    std::shared_ptr<engine::ScriptedInputSource> _input;
+    std::unique_ptr<engine::Engine> _engine;
+    engine::ILogSink* _previousSink = nullptr;
+};
+
+// ---- measuring frames ----------------------------------------------------------------------
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Times frames one by one and gathers them into batches, with their allocations.
+class FrameMeter {
+public:
+    // One measured frame.
+    void Frame(GameRun& game) {
+        using Clock = std::chrono::steady_clock;
+        const benchsupport::AllocationCount before = benchsupport::g_allocations;
+        gRecording = true;
+        const auto t0 = Clock::now();
+        game.Step();
+        const auto t1 = Clock::now();
+        gRecording = false;
+        const benchsupport::AllocationCount made = benchsupport::AllocationsSince(before);
+        _blocks += made.blocks;
+        _bytes += made.bytes;
+        _batch += std::chrono::duration<double>(t1 - t0).count();
+        ++_frames;
+        if (++_inBatch == kBatchFrames) {
+            _batches.push_back(_batch);
+            _inBatch = 0;
+            _batch = 0.0;
+        }
+    }
+    bool BatchDone() const { return _inBatch == 0 && _frames > 0; }
+    std::size_t frames() const { return _frames; }
+    double LastBatchSeconds() const { return _batches.empty() ? 0.0 : _batches.back(); }
+
+    void Report(benchmark::State& state, const GameRun& game) const {
+        const double frames = static_cast<double>(std::max<std::size_t>(_frames, 1));
+        state.counters["frame_us"] = Median(_batches) / kBatchFrames * 1e6;
+        state.counters["worst_batch_frame_us"] =
+            _batches.empty() ? 0.0 : *std::max_element(_batches.begin(), _batches.end()) / kBatchFrames * 1e6;
+        state.counters["allocs_per_frame"] = static_cast<double>(_blocks) / frames;
+        state.counters["bytes_per_frame"] = static_cast<double>(_bytes) / frames;
+        state.counters["frames"] = frames;
+        state.counters["log_lines"] = game.log.lines;
+    }
+
+private:
+    std::vector<double> _batches; // seconds of each full batch
+    double _batch = 0.0;
+    int _inBatch = 0;
+    std::size_t _frames = 0;
+    std::size_t _blocks = 0;
+    std::size_t _bytes = 0;
+};
+
+// ---- the square ----------------------------------------------------------------------------
+
+constexpr int kSquareWarmUpFrames = 90 * 60; // every customer has been round
+
+class SquareScene {
+public:
+    SquareScene() {
+        _data.SaveFinishedTutorialAndWorkbenches();
+        _game = std::make_unique<GameRun>(_data);
+        _game->RunToSquare();
+        _upkeep =
+            std::make_unique<benchsupport::SquareUpkeep>(GameRun::Controller<Managers::Controller::LevelController>(),
+                                                         GameRun::Controller<Managers::Controller::PoolController>());
+        for (int frame = 0; frame < kSquareWarmUpFrames; ++frame) {
+            _upkeep->Work();
+            _game->Step();
+        }
+    }
+    // The player's work, then one measured frame.
+    void Frame(FrameMeter& meter) {
+        _upkeep->Work();
+        meter.Frame(*_game);
+    }
+    GameRun& game() { return *_game; }
+    const benchsupport::SquareUpkeep& upkeep() const { return *_upkeep; }
+
+private:
+    DataFolder _data;
+    std::unique_ptr<GameRun> _game;
+    std::unique_ptr<benchsupport::SquareUpkeep> _upkeep;
+};
+
+// Each iteration is one batch of frames, its time the sum of its frames' times.
+void BM_SquareFrame(benchmark::State& state) {
+    SquareScene square;
+    FrameMeter meter;
+    const long soldBefore = square.upkeep().restocked;
+    for (auto _ : state) {
+        do square.Frame(meter);
+        while (!meter.BatchDone());
+        state.SetIterationTime(meter.LastBatchSeconds());
+    }
+    meter.Report(state, square.game());
+    state.counters["products_sold"] = static_cast<double>(square.upkeep().restocked - soldBefore);
+    state.counters["customers"] =
+        static_cast<double>(GameRun::Controller<Managers::Controller::NPCController>().Customers().size());
+}
+BENCHMARK(BM_SquareFrame)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// ---- the duel ------------------------------------------------------------------------------
+
+// Plays duels one after another through the real input: enters the arena, confirms the
+// characteristics popup, uses the four actions in turn whenever the fighter is idle and the
+// button answers, and after a duel taps the win or lose popup's button back to the square.
+class DuelScene {
+public:
+    DuelScene() {
+        _game = std::make_unique<GameRun>(_data);
+        _game->RunToSquare();
+        // Two duels played from start to end: every pool, popup and opponent met once.
+        while (_duelsEnded < 2) Frame(nullptr);
+    }
+    // The player's move, then one frame: measured when a duel runs.
+    void Frame(FrameMeter* meter) {
+        const bool dueling = Play();
+        if (dueling && meter != nullptr)
+            meter->Frame(*_game);
+        else
+            _game->Step();
+        if (++_frames > kFrameLimit) _game->Fail("the duels did not go on");
+    }
+    GameRun& game() { return *_game; }
+    int duelsEnded() const { return _duelsEnded; }
+    long actions = 0; // taps on the arena page's action buttons
+
+private:
+    static constexpr int kFrameLimit = 60 * 60 * 60; // an hour of game time
+    static constexpr int kTapEvery = 30;             // frames between taps on a popup's button
+
+    static Managers::Controller::BattleController& Battle() {
+        return GameRun::Controller<Managers::Controller::BattleController>();
+    }
+    static Managers::Interfaces::IUIManager& UI() {
+        return Managers::GameClient::Get<Managers::Interfaces::IUIManager>();
+    }
+    template <class Popup>
+    static engine::GameObject* ShownButton() {
+        Popup* popup = UI().GetPopup<Popup>();
+        if (popup == nullptr || !popup->gameObject().activeInHierarchy()) return nullptr;
+        auto* button = popup->gameObject().template GetComponentInChildren<engine::Button>();
+        return button != nullptr ? &button->gameObject() : nullptr;
+    }
+    void TapOn(engine::GameObject& object) {
+        _game->input().Tap(engine::RectTransform::Of(object).screenRect().center());
+    }
+    // A popup's button, tapped every so often while it is shown (it answers once its slide
+    // has ended).
+    template <class Popup>
+    bool TapPopup() {
+        engine::GameObject* button = ShownButton<Popup>();
+        if (button == nullptr) return false;
+        if (_frames % kTapEvery == 0) TapOn(*button);
+        return true;
+    }
+
+    // Decides the player's input for the next frame; returns whether a duel is running.
+    bool Play() {
+        if (!_game->input().finished()) return Dueling(); // a tap under way
+        auto& gameplay = GameRun::Gameplay();
+        if (gameplay.CurrentState() == AppState::InGameSquare && !Battle().IsBattle()) {
+            if (++_squareFrames == 60) gameplay.ChangeAppState(AppState::InGameArena);
+            return false;
+        }
+        _squareFrames = 0;
+        if (TapPopup<UIElements::Popup::CharacteristicsFightersPopupView>()) return false;
+        if (TapPopup<UIElements::Popup::ArenaPopupWinView>() || TapPopup<UIElements::Popup::ArenaPopupLoseView>()) {
+            _duelEnding = true;
+            return false;
+        }
+        if (!Dueling()) return false;
+        if (_duelEnding) {
+            _duelEnding = false;
+            ++_duelsEnded;
+        }
+        Act();
+        return true;
+    }
+    static bool Dueling() { return Battle().IsBattle() && Battle().IsBattleReady(); }
+
+    void Act() {
+        auto& fighter = *GameRun::Controller<Managers::Controller::PlayerController>()
+                             .GetPresenter<General::PlayerFighterGladiatorPresenter>();
+        if (fighter.CurrentState() != FighterState::Idle) return;
+        auto& page = *UI().GetPage<UIElements::Page::InGameArenaPagePresenter>();
+        static constexpr ClickArenaState kActions[] = {ClickArenaState::Attack, ClickArenaState::Protection,
+                                                       ClickArenaState::DodgeLeft, ClickArenaState::DodgeRight};
+        for (std::size_t tried = 0; tried < std::size(kActions); ++tried) {
+            auto& action = page.GetTouchAction(kActions[_nextAction]);
+            _nextAction = (_nextAction + 1) % std::size(kActions);
+            if (!action.IsClickTracking()) continue;
+            TapOn(action.gameObject());
+            ++actions;
+            return;
+        }
+    }
+
+    DataFolder _data;
+    std::unique_ptr<GameRun> _game;
+    int _frames = 0;
+    int _squareFrames = 0;
+    bool _duelEnding = false;
+    int _duelsEnded = 0;
+    std::size_t _nextAction = 0;
+};
+
+void BM_DuelFrame(benchmark::State& state) {
+    DuelScene duel;
+    FrameMeter meter;
+    const int duelsBefore = duel.duelsEnded();
+    const long actionsBefore = duel.actions;
+    for (auto _ : state) {
+        do duel.Frame(&meter);
+        while (!meter.BatchDone());
+        state.SetIterationTime(meter.LastBatchSeconds());
+    }
+    meter.Report(state, duel.game());
+    state.counters["duels_ended"] = duel.duelsEnded() - duelsBefore;
+    state.counters["actions"] = static_cast<double>(duel.actions - actionsBefore);
+}
+BENCHMARK(BM_DuelFrame)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// ---- the boot ------------------------------------------------------------------------------
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Arg 0: a new game; 1: the saved game of the square benchmark.
+void BM_BootToSquare(benchmark::State& state) {
+    std::vector<double> setUp, intro, scene, total;
+    double frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_unique<DataFolder>();
+        if (state.range(0) == 1) data->SaveFinishedTutorialAndWorkbenches();
+        state.ResumeTiming();
+        const double t0 = ThreadSeconds();
+        auto game = std::make_unique<GameRun>(*data);
+        const double t1 = ThreadSeconds();
+        int count = 0;
+        while (game->engine().scenes().activeScene() == Content::BootSceneIndex && count < 3000) {
+            game->Step();
+            ++count;
+        }
+        const double t2 = ThreadSeconds();
+        while (game->State() != AppState::InGameSquare && count < 6000) {
+            game->Step();
+            ++count;
+        }
+        const double t3 = ThreadSeconds();
+        state.SetIterationTime(t3 - t0);
+        if (game->State() != AppState::InGameSquare) game->Fail("the game did not reach the square");
+        state.PauseTiming();
+        game.reset();
+        data.reset();
+        state.ResumeTiming();
+        setUp.push_back(t1 - t0);
+        intro.push_back(t2 - t1);
+        scene.push_back(t3 - t2);
+        total.push_back(t3 - t0);
+        frames = count;
+    }
+    state.counters["cpu_ms"] = Median(total) * 1e3;
+    state.counters["setup_ms"] = Median(setUp) * 1e3;
+    state.counters["intro_frames_ms"] = Median(intro) * 1e3;
+    state.counters["game_scene_ms"] = Median(scene) * 1e3;
+    state.counters["frames"] = frames;
+    state.SetLabel(state.range(0) == 1 ? "saved game" : "new game");
+}
+BENCHMARK(BM_BootToSquare)
+    ->ArgName("saved")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- where measured frames allocate ------------------------------------------------------
+
+// The program's function symbols by address (from `nm`, so that functions the dynamic symbol
+// table does not export are named too).
+class Symbols {
+public:
+    Symbols() {
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        Dl_info info{};
+        if (error || dladdr(reinterpret_cast<void*>(&RecordSite), &info) == 0) return;
+        _base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+        const std::string command = "nm -C --defined-only '" + program.string() + "' 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return;
+        char line[4096];
+        while (std::fgets(line, sizeof line, pipe) != nullptr) {
+            char* end = nullptr;
+            const unsigned long long address = std::strtoull(line, &end, 16);
+            if (end == line || end[0] != ' ' || std::strchr("tTwW", end[1]) == nullptr) continue;
+            std::string name(end + 3);
+            if (!name.empty() && name.back() == '\n') name.pop_back();
+            _entries.emplace_back(static_cast<std::uintptr_t>(address), std::move(name));
+        }
+        pclose(pipe);
+        std::sort(_entries.begin(), _entries.end());
+    }
+    std::string Name(void* address) const {
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(address) - _base;
+        auto it = std::upper_bound(_entries.begin(), _entries.end(), std::make_pair(offset, std::string()),
+                                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (it == _entries.begin()) return {};
+        return std::prev(it)->second;
+    }
+
+private:
+    std::uintptr_t _base = 0;
+    std::vector<std::pair<std::uintptr_t, std::string>> _entries;
+};
+
+// The game's and the engine's own functions (not the standard library's, not the counter's).
+bool OwnFrame(const std::string& name) {
+    if (name.empty()) return false;
+    for (const char* prefix : {"std::", "__gnu_cxx::", "operator new",
+                               "void* std::", "benchsupport::", "(anonymous namespace)::RecordSite", "benchmark::"})
+        if (name.rfind(prefix, 0) == 0) return false;
+    for (const char* space : {"engine::", "General::", "Managers::", "Tools::", "Data::", "UIElements::", "Corvane::"})
+        if (name.find(space) != std::string::npos) return true;
+    return false;
+}
+
+void PrintSites(const char* scene, const std::vector<Site>& sites, std::size_t frames) {
+    const Symbols symbols;
+    std::map<std::string, int> counts;
+    for (const Site& site : sites) {
+        std::string key;
+        int own = 0;
+        for (int i = 0; i < site.depth && own < 3; ++i) {
+            const std::string name = symbols.Name(site.frames[i]);
+            if (!OwnFrame(name)) continue;
+            key += (own == 0 ? "" : "  <-  ") + name.substr(0, 110);
+            ++own;
+        }
+        ++counts[key.empty() ? "(no game or engine frame)" : key];
+    }
+    std::vector<std::pair<int, std::string>> ranked;
+    for (const auto& [key, count] : counts) ranked.emplace_back(count, key);
+    std::sort(ranked.rbegin(), ranked.rend());
+    std::printf("%s: %zu allocations in %zu measured frames (%.2f a frame), by site:\n", scene, sites.size(), frames,
+                static_cast<double>(sites.size()) / static_cast<double>(frames));
+    for (std::size_t i = 0; i < ranked.size() && i < 25; ++i)
+        std::printf("%7d  %s\n", ranked[i].first, ranked[i].second.c_str());
+}
+
+int PrintAllocationSites() {
+    constexpr std::size_t kFrames = 1200;
+    std::vector<Site> sites;
+    sites.reserve(200000);
+    {
+        SquareScene square;
+        FrameMeter meter;
+        gSites = &sites;
+        benchsupport::g_allocationHook = &RecordSite;
+        for (std::size_t f = 0; f < kFrames; ++f) square.Frame(meter);
+        gSites = nullptr;
+        benchsupport::g_allocationHook = nullptr;
+        PrintSites("square", sites, kFrames);
+    }
+    sites.clear();
+    {
+        DuelScene duel;
+        FrameMeter meter;
+        gSites = &sites;
+        benchsupport::g_allocationHook = &RecordSite;
+        while (meter.frames() < kFrames) duel.Frame(&meter);
+        gSites = nullptr;
+        benchsupport::g_allocationHook = nullptr;
+        PrintSites("duel", sites, kFrames);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--alloc-sites") == 0) return PrintAllocationSites();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
