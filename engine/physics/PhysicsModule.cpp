@@ -62,7 +62,16 @@ void Deliver(Collider& self, Collider& other, bool enter) {
 
 } // namespace
 
+// Working lists of the fixed step, kept from step to step so that a step allocates nothing
+// once they have grown to the scene's size.
 struct PhysicsModule::ContactLists {
+    // IntegrateAndResolve
+    std::vector<Rigidbody*> bodies;
+    std::vector<glm::vec3> starts;
+    std::vector<ColliderEntry> blockers;
+    std::vector<ColliderEntry> moving;
+    std::vector<shapes::Shape> own;
+    // UpdateContacts
     std::vector<ColliderEntry> entries;
     std::vector<std::size_t> order;
     std::vector<std::pair<Key, Contact>> current;
@@ -102,22 +111,24 @@ void PhysicsModule::OnFixedStep() {
 }
 
 void PhysicsModule::IntegrateAndResolve(float dt) {
-    std::vector<Rigidbody*> bodies;
-    bodies.reserve(_bodies.size());
+    std::vector<Rigidbody*>& bodies = _lists->bodies;
+    bodies.clear();
     for (const auto& ref : _bodies)
         if (Rigidbody* body = ref.Get(); body && body->isActiveAndEnabled()) bodies.push_back(body);
     if (bodies.empty()) return;
 
-    std::vector<glm::vec3> starts;
-    starts.reserve(bodies.size());
+    std::vector<glm::vec3>& starts = _lists->starts;
+    starts.clear();
     for (Rigidbody* body : bodies) {
         starts.push_back(body->position());
         body->Integrate(dt);
     }
 
     // Blockers: solid colliders of no dynamic body, as they stand after integration.
-    std::vector<ColliderEntry> blockers;
-    std::vector<ColliderEntry> moving;
+    std::vector<ColliderEntry>& blockers = _lists->blockers;
+    std::vector<ColliderEntry>& moving = _lists->moving;
+    blockers.clear();
+    moving.clear();
     for (const auto& ref : _colliders) {
         Collider* c = ref.Get();
         if (c == nullptr || !c->isActiveAndEnabled() || c->isTrigger()) continue;
@@ -132,7 +143,8 @@ void PhysicsModule::IntegrateAndResolve(float dt) {
         Rigidbody& body = *bodies[i];
         if (body.isKinematic()) continue;
         Transform& t = body.transform();
-        std::vector<shapes::Shape> own;
+        std::vector<shapes::Shape>& own = _lists->own;
+        own.clear();
         for (const ColliderEntry& e : moving)
             if (e.body == &body) own.push_back(e.collider->WorldShape());
         for (int pass = 0; pass < kSolverPasses && !own.empty() && !blockers.empty(); ++pass) {
