@@ -288,11 +288,7 @@ public:
 
     // What the player does between frames: restocks a rack that runs low and takes the coins
     // off a table that holds many.
-    void PlayerWork() {
-        _upkeep->Work();
-        // The animators keep a record of every call for the tests; it is not the game's cost.
-        for (const auto& customer : NPC().Customers()) customer->Animator()->GetAnimator()->ClearCalls();
-    }
+    void PlayerWork() { _upkeep->Work(); }
 
     // Whether any customer has a purchase under way.
     bool Buying() const {
