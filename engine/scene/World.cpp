@@ -179,8 +179,10 @@ void World::OnComponentAttached(GameObject& object, Component& c) {
 
 void World::RunPendingStarts() {
     if (_pendingStarts.empty()) return;
-    auto pending = std::move(_pendingStarts);
-    _pendingStarts.clear();
+    // The queue is swapped with a kept list, so that both keep their room from frame to
+    // frame; starts queued by a Start go to the emptied queue, for the next pass.
+    std::vector<Ref<Component>>& pending = _runningStarts;
+    pending.swap(_pendingStarts);
     for (auto& ref : pending) {
         Component* c = ref.Get();
         if (c == nullptr) continue;
@@ -190,6 +192,7 @@ void World::RunPendingStarts() {
         SyncRunLists(*c);
         Guard([&] { c->Start(); });
     }
+    pending.clear();
 }
 
 void World::SyncRunLists(Component& c) {

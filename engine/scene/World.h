@@ -142,6 +142,7 @@ private:
     RunList _lateUpdates;
     std::uint64_t _nextSerial = 0;
     std::vector<Ref<Component>> _pendingStarts;
+    std::vector<Ref<Component>> _runningStarts; // the starts RunPendingStarts works through, kept
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
     std::vector<Ref<GameObject>> _heldActivation;
