@@ -107,7 +107,9 @@ private:
 // Entries live in one list. Outside a raise, subscribing appends to it in place (amortised
 // O(1)) and unsubscribing erases from it; a raise holds the list it started with, so a
 // change made while one runs is made on a copy that later raises use. A raise allocates
-// nothing.
+// nothing, and neither does a change during one once the event has been changed during a
+// raise before: the list a finished raise held is kept and reused for the next copy (its
+// entries are dropped at the next raise or change).
 template <class... Args>
 class Event {
 public:
@@ -145,6 +147,7 @@ public:
 
     // Calls the entries present now, in order.
     void Invoke(Args... args) const {
+        DropSpareEntries();
         if (!_entries || _entries->empty()) return;
         const std::shared_ptr<const List> held = _entries;
         for (const auto& d : *held) d(args...);
@@ -164,16 +167,30 @@ private:
     using List = std::vector<DelegateType>;
 
     // The list to change: this event's own, or a copy of it while a raise (or a copy of the
-    // event) still holds it.
+    // event) still holds it. The copy goes into the spare list when no one holds that any
+    // more; the held list becomes the spare.
     List& Writable() {
-        if (!_entries)
+        DropSpareEntries();
+        if (!_entries) {
             _entries = std::make_shared<List>();
-        else if (_entries.use_count() > 1)
-            _entries = std::make_shared<List>(*_entries);
+        } else if (_entries.use_count() > 1) {
+            std::shared_ptr<List> copy =
+                _spare && _spare.use_count() == 1 ? std::move(_spare) : std::make_shared<List>();
+            copy->assign(_entries->begin(), _entries->end());
+            _spare = std::move(_entries);
+            _entries = std::move(copy);
+        }
         return *_entries;
     }
 
+    // Empties the spare list once no raise holds it (keeping its room), so that the callables
+    // it held are released at the next raise or change.
+    void DropSpareEntries() const {
+        if (_spare && _spare.use_count() == 1) _spare->clear();
+    }
+
     std::shared_ptr<List> _entries;
+    mutable std::shared_ptr<List> _spare; // a list a raise held, for the next change during a raise
 };
 
 } // namespace engine

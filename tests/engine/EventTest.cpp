@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -133,6 +134,51 @@ TEST(Event, ARaiseFromInsideARaiseCallsTheEntriesPresentWhenItStarts) {
     }));
     ev.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"outer", "outer", "late"}));
+}
+
+// Changes made during raises, raise after raise, reuse the list an earlier raise held: each
+// raise still sees the entries present when it started, also with a copy of the event that
+// shares a list and a raise nested in another.
+TEST(Event, ChangesDuringRaiseAfterRaiseReachOnlyLaterRaises) {
+    std::vector<std::string> calls;
+    engine::Event<> ev;
+    Listener b{&calls, "b"};
+    int raise = 0;
+    std::vector<engine::Event<>> copies;
+    ev.Add(engine::Delegate<>([&] {
+        calls.push_back("a" + std::to_string(raise));
+        if (raise % 2 == 0)
+            ev.Add(&b, &Listener::OnRaise);
+        else
+            ev.Remove(&b, &Listener::OnRaise);
+        if (raise == 3) copies.push_back(ev);
+        if (raise == 4) {
+            ++raise;
+            ev.Invoke(); // nested: sees b, added by this raise
+        }
+    }));
+    for (raise = 0; raise < 7; ++raise) ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a1", "b", "a2", "a3", "b", "a4", "a5", "b", "a6"}));
+    ASSERT_EQ(copies.size(), 1u);
+    calls.clear();
+    copies[0].Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a7"})) << "the copy has the entries it was made with";
+    EXPECT_EQ(ev.Count(), 1u) << "the copy's raise took b off the original";
+}
+
+TEST(Event, ACallableRemovedDuringARaiseIsReleasedByTheNextRaise) {
+    engine::Event<> ev;
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = token;
+    engine::Delegate<> holder([token] { ++*token; });
+    token.reset();
+    ev.Add(holder);
+    ev.Add(engine::Delegate<>([&] { ev.Remove(holder); }));
+    ev.Invoke();
+    holder = engine::Delegate<>();
+    EXPECT_FALSE(watch.expired()) << "the list the raise held keeps it until the next raise";
+    ev.Invoke();
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST(Event, ACopyKeepsItsOwnEntries) {
