@@ -26,21 +26,16 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
-#include "content/GameScene.h"
 #include "content/startup/BootScene.h"
 #include "core/app/MainApp.h"
 #include "core/common/Enumerators.h"
-#include "core/services/GameClient.h"
-#include "core/services/IGameplayManager.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/loop/Engine.h"
 #include "engine/resources/ContentFolder.h"
-#include "engine/resources/ResourceCatalogue.h"
-#include "tutorial/TutorialController.h"
+#include "game/Session.h"
 
 namespace {
 
@@ -69,32 +64,6 @@ struct Options {
     std::filesystem::path record;
 };
 
-// The application state, once the gameplay manager is there to tell it.
-std::optional<Enumerators::AppState> CurrentAppState() {
-    if (!Managers::GameClient::Exists()) return std::nullopt;
-    try {
-        return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().CurrentState();
-    } catch (const engine::KeyNotFoundException&) {
-        return std::nullopt;
-    }
-}
-
-// Where the tutorial stands, once its controller is there (empty before).
-std::string TutorialStatus() {
-    if (!Managers::GameClient::Exists()) return {};
-    try {
-        auto* tutorial = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
-                             .GetController<Managers::Controller::TutorialController>();
-        if (tutorial == nullptr || !tutorial->IsInit()) return {};
-        if (!tutorial->IsEnabled()) return "off";
-        if (tutorial->IsFinished()) return "finished";
-        if (!tutorial->IsStepInProgress()) return "completed in an earlier game";
-        return std::string("at step ") + std::string(Enumerators::NameOf(tutorial->CurrentStep()));
-    } catch (const engine::KeyNotFoundException&) {
-        return {};
-    }
-}
-
 // Installs a log sink for its lifetime.
 class SinkScope {
 public:
@@ -118,18 +87,26 @@ std::optional<std::filesystem::path> LocateContent(const Options& options) {
     return std::nullopt;
 }
 
+struct Played {
+    int frames = 0;          // frames of play, the quit's frame not counted
+    bool quitByGame = false; // the game quit by itself before the frames ran out
+};
+
+// Runs the frames (fewer when the game quits), then quits as the application would: with a
+// quit, which saves the game.
+Played PlayFrames(Game::Session& session, int frames) {
+    while (session.frames() < frames && !session.hasQuit()) session.Step();
+    const Played played{session.frames(), session.hasQuit()};
+    session.Quit();
+    return played;
+}
+
 int Run(const Options& options) {
     const std::optional<std::filesystem::path> content = LocateContent(options);
     if (!content) return 1;
 
     ReportingLogSink log;
     SinkScope logScope(log);
-
-    engine::EngineOptions engineOptions;
-    engineOptions.dataPath = options.dataDir;
-    engineOptions.seed = options.seed;
-    engineOptions.platform = options.platform;
-    auto engine = std::make_unique<engine::Engine>(engineOptions);
 
     std::shared_ptr<engine::InputSource> input =
         options.replay.empty()
@@ -140,35 +117,26 @@ int Run(const Options& options) {
         recorder = std::make_shared<engine::InputRecorder>(input);
         input = recorder;
     }
-    engine::Input::SetSource(input);
+    Game::SessionOptions sessionOptions;
+    sessionOptions.dataDir = options.dataDir;
+    sessionOptions.contentDir = *content;
+    sessionOptions.seed = options.seed;
+    sessionOptions.platform = options.platform;
+    auto session = std::make_unique<Game::Session>(sessionOptions, input);
 
-    Content::RegisterAll(*engine);
-    engine->GetModule<engine::ResourceCatalogue>().SetAssetRoot(*content / engine::kAssetsFolderName);
-    engine->scenes().ActivateNow(Content::BootSceneIndex);
+    const auto [frames, quitByGame] = PlayFrames(*session, options.frames);
 
-    int frames = 0;
-    while (frames < options.frames && !engine->hasQuit()) {
-        engine->Step();
-        ++frames;
-    }
-    // The run ends as the application would: with a quit, which saves the game.
-    const bool quitByGame = engine->hasQuit();
-    if (!quitByGame) {
-        engine->RequestQuit();
-        engine->Step();
-    }
-
-    std::cout << "gladiator: " << frames << " frames on " << engine::ToString(engine->platform())
+    std::cout << "gladiator: " << frames << " frames on " << engine::ToString(session->engine().platform())
               << (quitByGame ? ", then the game quit" : ", then quit") << '\n';
-    const std::optional<Enumerators::AppState> state = CurrentAppState();
+    const std::optional<Enumerators::AppState> state = session->State();
     const bool startedUp = state && *state != Enumerators::AppState::Unknown;
     if (startedUp) {
         std::cout << "gladiator: application state " << Enumerators::ToString(*state) << '\n';
-        if (const std::string tutorial = TutorialStatus(); !tutorial.empty())
+        if (const std::string tutorial = session->TutorialStatus(); !tutorial.empty())
             std::cout << "gladiator: tutorial " << tutorial << '\n';
     } else if (!log.errors().empty()) {
         std::cout << "gladiator: start-up did not complete: " << log.errors().front() << '\n';
-    } else if (engine->scenes().activeScene() == Content::BootSceneIndex) {
+    } else if (session->engine().scenes().activeScene() == Content::BootSceneIndex) {
         std::cout << "gladiator: start-up did not complete within " << frames << " frames: the intro still plays\n";
     } else if (General::MainApp::Instance() == nullptr) {
         std::cout << "gladiator: start-up did not complete: the game scene has no MainApp\n";
@@ -180,7 +148,7 @@ int Run(const Options& options) {
                   << " error(s) were logged, the first: " << log.errors().front() << '\n';
 
     if (recorder) recorder->Save(options.record);
-    engine.reset();
+    session.reset();
     return startedUp && log.errors().empty() ? 0 : 1;
 }
 

@@ -45,6 +45,7 @@ public:
     World& world() noexcept { return _world; }
     SceneManager& scenes() noexcept { return _scenes; }
     TimeState& timeState() noexcept { return _time; }
+    const TimeState& timeState() const noexcept { return _time; }
     const EngineOptions& options() const noexcept { return _options; }
 
     // Runs one frame with the configured frame delta, or with the given unscaled delta.
