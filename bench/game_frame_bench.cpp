@@ -14,6 +14,8 @@
 //   is that of the process's thread, split into set-up, intro frames and the game scene's
 //   frames.
 //
+// The game is set up by Game::Session, as the executable sets it up.
+//
 // The frame benchmarks time each frame on its own and sum them into batches of one second of
 // game time (60 frames); the counters give the median batch per frame (frame_us, the target
 // is 167 µs: 1 % of a 60 fps frame), the slowest batch per frame (worst_batch_frame_us), and
@@ -39,6 +41,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,23 +53,18 @@
 #include "arena/ui/popups/ArenaPopupLoseView.h"
 #include "arena/ui/popups/ArenaPopupWinView.h"
 #include "arena/ui/popups/CharacteristicsFightersPopupView.h"
-#include "content/Content.h"
-#include "content/GameScene.h"
-#include "content/square/SquareLevel.h"
 #include "content/startup/BootScene.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"
-#include "engine/base/Errors.h"
 #include "engine/base/Log.h"
-#include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/loop/Engine.h"
-#include "engine/resources/ResourceCatalogue.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/IntPreferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Session.h"
 #include "square/npc/NPCController.h"
 #include "square/player/PlayerController.h"
 
@@ -162,39 +160,20 @@ private:
     std::filesystem::path _path;
 };
 
-// The game run: the engine, the content and the boot scene as the executable builds them.
+// The game run, set up by Game::Session as the executable sets it up, with scripted input
+// and a log that only counts.
 class GameRun {
 public:
-    explicit GameRun(const DataFolder& data) : _input(std::make_shared<engine::ScriptedInputSource>()) {
-        _previousSink = engine::Debug::SetSink(&log);
-        engine::EngineOptions options;
-        options.dataPath = data.path();
-        options.seed = kSeed;
-        _engine = std::make_unique<engine::Engine>(options);
-        engine::Input::SetSource(_input);
-        Content::RegisterAll(*_engine);
-        _engine->GetModule<engine::ResourceCatalogue>().SetAssetRoot(SourceContent() / "assets");
-        _engine->scenes().ActivateNow(Content::BootSceneIndex);
+    explicit GameRun(const DataFolder& data)
+        : _input(std::make_shared<engine::ScriptedInputSource>()), _logScope(log),
+          _session(Game::SessionOptions{.dataDir = data.path(), .contentDir = SourceContent(), .seed = kSeed}, _input) {
     }
-    ~GameRun() {
-        _engine.reset();
-        engine::Debug::SetSink(_previousSink);
-    }
-    GameRun(const GameRun&) = delete;
-    GameRun& operator=(const GameRun&) = delete;
 
-    void Step() { _engine->Step(); }
-    engine::Engine& engine() { return *_engine; }
+    void Step() { _session.Step(); }
+    engine::Engine& engine() { return _session.engine(); }
     engine::ScriptedInputSource& input() { return *_input; }
+    std::optional<AppState> State() const { return _session.State(); }
 
-    std::optional<AppState> State() const {
-        if (!Managers::GameClient::Exists()) return std::nullopt;
-        try {
-            return Gameplay().CurrentState();
-        } catch (const engine::KeyNotFoundException&) {
-            return std::nullopt;
-        }
-    }
     // Runs frames until the square is shown, or aborts the program after `limit` frames.
     void RunToSquare(int limit = 3000) {
         for (int frame = 0; frame < limit && State() != AppState::InGameSquare; ++frame) Step();
@@ -216,9 +195,21 @@ public:
     CountingSink log;
 
 private:
+    // Installs the log sink for the run's lifetime (the session is torn down first).
+    class SinkScope {
+    public:
+        explicit SinkScope(engine::ILogSink& sink) : _previous(engine::Debug::SetSink(&sink)) {}
+        ~SinkScope() { engine::Debug::SetSink(_previous); }
+        SinkScope(const SinkScope&) = delete;
+        SinkScope& operator=(const SinkScope&) = delete;
+
+    private:
+        engine::ILogSink* _previous;
+    };
+
     std::shared_ptr<engine::ScriptedInputSource> _input;
-    std::unique_ptr<engine::Engine> _engine;
-    engine::ILogSink* _previousSink = nullptr;
+    SinkScope _logScope;
+    Game::Session _session;
 };
 
 // ---- measuring frames ----------------------------------------------------------------------
