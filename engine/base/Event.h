@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace engine {
 
 namespace detail {
@@ -64,6 +66,18 @@ public:
                  !std::is_pointer_v<std::decay_t<F>>)
     Delegate(F&& callable) : _id(detail::NextDelegateId()), _call(std::forward<F>(callable)), _invoke(&CallFunction) {}
 
+    // A member function of an engine object (Object), called only while the object lives: a
+    // raise that still holds the delegate after the object is gone does nothing. It equals
+    // the plain delegate of the same object and function, and makes and copies without
+    // allocating.
+    template <class T>
+    static Delegate Guarded(T* object, void (T::*method)(Args...)) {
+        Delegate d(object, method);
+        d._guard = static_cast<const Object*>(object)->LifeToken();
+        d._invoke = &CallGuarded<T, void (T::*)(Args...)>;
+        return d;
+    }
+
     // A callable identified by an explicit key (e.g. the subscribing object).
     template <class F>
     static Delegate Keyed(const void* key, std::uint64_t tag, F&& callable) {
@@ -95,12 +109,17 @@ private:
         T* object = static_cast<T*>(const_cast<void*>(d._target));
         (object->*method)(std::forward<Args>(args)...);
     }
+    template <class T, class M>
+    static void CallGuarded(const Delegate& d, Args... args) {
+        if (!d._guard.expired()) CallMember<T, M>(d, std::forward<Args>(args)...);
+    }
     static void CallFunction(const Delegate& d, Args... args) { d._call(std::forward<Args>(args)...); }
 
     const void* _target = nullptr;
     detail::MethodBytes _method{};
     std::uint64_t _id = 0;
     std::function<void(Args...)> _call; // callables and free functions only
+    std::weak_ptr<char> _guard;         // the object's life token, for Guarded delegates
     Invoker _invoke = nullptr;
 };
 

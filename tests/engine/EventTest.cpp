@@ -181,6 +181,31 @@ TEST(Event, ACallableRemovedDuringARaiseIsReleasedByTheNextRaise) {
     EXPECT_TRUE(watch.expired());
 }
 
+struct LivingTarget : engine::Object {
+    int calls = 0;
+    void Hit() { ++calls; }
+};
+
+// A guarded delegate calls its object while it lives and does nothing once it is gone, also
+// from a raise that still holds it; it unsubscribes as the plain delegate of the same object.
+TEST(Event, AGuardedDelegateCallsOnlyALivingObject) {
+    engine::Event<> ev;
+    auto target = std::make_unique<LivingTarget>();
+    auto other = std::make_unique<LivingTarget>();
+    ev.Add(engine::Delegate<>::Guarded(target.get(), &LivingTarget::Hit));
+    ev.Add(engine::Delegate<>([&] { target.reset(); }));
+    ev.Add(engine::Delegate<>::Guarded(other.get(), &LivingTarget::Hit));
+    ev.Invoke();
+    EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(other->calls, 1);
+    ev.Invoke(); // the first entry's object is gone: nothing happens
+    EXPECT_EQ(other->calls, 2);
+    ev.Remove(other.get(), &LivingTarget::Hit);
+    ev.Invoke();
+    EXPECT_EQ(other->calls, 2) << "removed by its plain delegate";
+    EXPECT_EQ(ev.Count(), 2u);
+}
+
 TEST(Event, ACopyKeepsItsOwnEntries) {
     std::vector<std::string> calls;
     Listener a{&calls, "a"}, b{&calls, "b"};
