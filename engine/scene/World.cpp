@@ -65,9 +65,14 @@ std::vector<GameObject*> World::AllObjects() const {
 
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> out;
+    RootObjects(out);
+    return out;
+}
+
+void World::RootObjects(std::vector<GameObject*>& out) const {
+    out.clear();
     for (const auto& o : _objects)
         if (o && !o->_destroying && o->transform().parent() == nullptr) out.push_back(o.get());
-    return out;
 }
 
 GameObject* World::Find(std::string_view name) const {

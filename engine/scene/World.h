@@ -43,6 +43,8 @@ public:
     // All live objects, in creation order (roots and children).
     std::vector<GameObject*> AllObjects() const;
     std::vector<GameObject*> RootObjects() const;
+    // The same, into `out` (cleared first), for callers that keep the list's room.
+    void RootObjects(std::vector<GameObject*>& out) const;
     // First active object with that name, searching every object.
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
