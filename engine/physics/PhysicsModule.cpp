@@ -65,6 +65,13 @@ void Deliver(Collider& self, Collider& other, bool enter) {
 // Working lists of the fixed step, kept from step to step so that a step allocates nothing
 // once they have grown to the scene's size.
 struct PhysicsModule::ContactLists {
+    // The step's active colliders with their bodies, found once per step: no callback runs
+    // between the integration and the contact pass, so the attachments stay as they are.
+    struct Attached {
+        Collider* collider;
+        Rigidbody* body;
+    };
+    std::vector<Attached> attached;
     // IntegrateAndResolve
     std::vector<Rigidbody*> bodies;
     std::vector<glm::vec3> starts;
@@ -106,6 +113,10 @@ void PhysicsModule::RemoveBody(Rigidbody& body) { RemoveAndPrune(_bodies, body);
 bool PhysicsModule::InContact(const Collider& a, const Collider& b) const { return _contacts.count(MakeKey(a, b)) > 0; }
 
 void PhysicsModule::OnFixedStep() {
+    _lists->attached.clear();
+    for (const auto& ref : _colliders)
+        if (Collider* c = ref.Get(); c && c->isActiveAndEnabled())
+            _lists->attached.push_back({c, c->attachedRigidbody()});
     IntegrateAndResolve(Time::fixedDeltaTime());
     UpdateContacts();
 }
@@ -129,10 +140,10 @@ void PhysicsModule::IntegrateAndResolve(float dt) {
     std::vector<ColliderEntry>& moving = _lists->moving;
     blockers.clear();
     moving.clear();
-    for (const auto& ref : _colliders) {
-        Collider* c = ref.Get();
-        if (c == nullptr || !c->isActiveAndEnabled() || c->isTrigger()) continue;
-        Rigidbody* body = c->attachedRigidbody();
+    for (const ContactLists::Attached& a : _lists->attached) {
+        Collider* c = a.collider;
+        if (c->isTrigger()) continue;
+        Rigidbody* body = a.body;
         if (body == nullptr || body->isKinematic())
             blockers.push_back({c, body, c->WorldShape()});
         else
@@ -182,9 +193,8 @@ void PhysicsModule::UpdateContacts() {
     ContactLists& lists = *_lists;
     std::vector<ColliderEntry>& entries = lists.entries;
     entries.clear();
-    for (const auto& ref : _colliders)
-        if (Collider* c = ref.Get(); c && c->isActiveAndEnabled())
-            entries.push_back({c, c->attachedRigidbody(), c->WorldShape()});
+    for (const ContactLists::Attached& a : lists.attached)
+        entries.push_back({a.collider, a.body, a.collider->WorldShape()});
 
     // Sweep along x: only colliders whose bounds overlap on x are tested further.
     std::vector<std::size_t>& order = lists.order;
