@@ -21,7 +21,9 @@
 // is 167 µs: 1 % of a 60 fps frame), the slowest batch per frame (worst_batch_frame_us), and
 // the heap blocks and bytes a measured frame allocates (target 0), counted by the replaced
 // global operator new of CountingAllocator.h. Run with `--alloc-sites` to print instead the
-// call sites that allocate during measured frames (needs symbols, e.g. RelWithDebInfo).
+// call sites that allocate during measured frames (needs symbols, e.g. RelWithDebInfo), and
+// with `--digests FRAMES` digests of the game's state every ten seconds of game time, to
+// check that a change leaves what the game does as it was.
 
 #include <benchmark/benchmark.h>
 
@@ -224,8 +226,9 @@ double Median(std::vector<double> values) {
 // Times frames one by one and gathers them into batches, with their allocations.
 class FrameMeter {
 public:
-    // One measured frame.
-    void Frame(GameRun& game) {
+    // One measured frame (not inlined, so that a profiler can collect measured frames only:
+    // valgrind --tool=callgrind --toggle-collect='*FrameMeter::Frame*').
+    [[gnu::noinline]] void Frame(GameRun& game) {
         using Clock = std::chrono::steady_clock;
         const benchsupport::AllocationCount before = benchsupport::g_allocations;
         gRecording = true;
@@ -599,11 +602,60 @@ int PrintAllocationSites() {
     return 0;
 }
 
+// ---- a digest of the game's state ----------------------------------------------------------
+
+// Every scene object's world pose and active flag, and the player's coins, folded into one
+// number: two builds that play the same game print the same digests.
+std::uint64_t Mix(std::uint64_t hash, std::uint32_t value) { return (hash ^ value) * 1099511628211ull; }
+std::uint64_t MixFloat(std::uint64_t hash, float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return Mix(hash, bits);
+}
+std::uint64_t Digest(const engine::Transform& t, std::uint64_t hash) {
+    const glm::vec3 p = t.position();
+    const glm::quat r = t.rotation();
+    for (float v : {p.x, p.y, p.z, r.w, r.x, r.y, r.z}) hash = MixFloat(hash, v);
+    hash = Mix(hash, t.gameObject().activeSelf() ? 1u : 0u);
+    for (const engine::Transform* child : t.children()) hash = Digest(*child, hash);
+    return hash;
+}
+std::uint64_t Digest(GameRun& game) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (engine::GameObject* root : game.engine().world().RootObjects()) hash = Digest(root->transform(), hash);
+    return Mix(hash,
+               static_cast<std::uint32_t>(GameRun::Controller<Managers::Controller::PlayerController>().CurrentCoin()));
+}
+
+// Prints the digests of both scenes every ten seconds of game time for `frames` frames.
+int PrintDigests(int frames) {
+    {
+        SquareScene square;
+        FrameMeter meter;
+        for (int f = 1; f <= frames; ++f) {
+            square.Frame(meter);
+            if (f % 600 == 0)
+                std::printf("square %6d %016llx\n", f, static_cast<unsigned long long>(Digest(square.game())));
+        }
+    }
+    {
+        DuelScene duel;
+        for (int f = 1; f <= frames; ++f) {
+            duel.Frame(nullptr);
+            if (f % 600 == 0)
+                std::printf("duel   %6d %016llx\n", f, static_cast<unsigned long long>(Digest(duel.game())));
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--alloc-sites") == 0) return PrintAllocationSites();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--digests") == 0) return PrintDigests(std::atoi(argv[i + 1]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -72,6 +72,7 @@ struct PhysicsModule::ContactLists {
         Rigidbody* body;
     };
     std::vector<Attached> attached;
+    std::vector<const GameObject*> bodyObjects; // the objects of the step's running bodies
     // IntegrateAndResolve
     std::vector<Rigidbody*> bodies;
     std::vector<glm::vec3> starts;
@@ -112,11 +113,27 @@ void PhysicsModule::RemoveBody(Rigidbody& body) { RemoveAndPrune(_bodies, body);
 
 bool PhysicsModule::InContact(const Collider& a, const Collider& b) const { return _contacts.count(MakeKey(a, b)) > 0; }
 
+// Collider::attachedRigidbody, told from the objects that hold a running body: only on those
+// is the object's body looked up, so the walk up a deep tree costs no type tests elsewhere.
+Rigidbody* PhysicsModule::AttachedBody(const Collider& collider) const {
+    const std::vector<const GameObject*>& holders = _lists->bodyObjects;
+    if (holders.empty()) return nullptr;
+    for (const Transform* t = &collider.transform(); t != nullptr; t = t->parent()) {
+        const GameObject& object = t->gameObject();
+        if (std::find(holders.begin(), holders.end(), &object) == holders.end()) continue;
+        if (Rigidbody* body = object.GetComponent<Rigidbody>(); body && body->isActiveAndEnabled()) return body;
+    }
+    return nullptr;
+}
+
 void PhysicsModule::OnFixedStep() {
+    _lists->bodyObjects.clear();
+    for (const auto& ref : _bodies)
+        if (Rigidbody* body = ref.Get(); body && body->isActiveAndEnabled())
+            _lists->bodyObjects.push_back(&body->gameObject());
     _lists->attached.clear();
     for (const auto& ref : _colliders)
-        if (Collider* c = ref.Get(); c && c->isActiveAndEnabled())
-            _lists->attached.push_back({c, c->attachedRigidbody()});
+        if (Collider* c = ref.Get(); c && c->isActiveAndEnabled()) _lists->attached.push_back({c, AttachedBody(*c)});
     IntegrateAndResolve(Time::fixedDeltaTime());
     UpdateContacts();
 }
