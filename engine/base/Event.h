@@ -72,8 +72,14 @@ public:
     // allocating.
     template <class T>
     static Delegate Guarded(T* object, void (T::*method)(Args...)) {
+        return Guarded(std::weak_ptr<const void>(static_cast<const Object*>(object)->LifeToken()), object, method);
+    }
+    // The same for an object whose life a shared pointer tells (`owner`, e.g. its own
+    // weak_from_this()).
+    template <class T>
+    static Delegate Guarded(std::weak_ptr<const void> owner, T* object, void (T::*method)(Args...)) {
         Delegate d(object, method);
-        d._guard = static_cast<const Object*>(object)->LifeToken();
+        d._guard = std::move(owner);
         d._invoke = &CallGuarded<T, void (T::*)(Args...)>;
         return d;
     }
@@ -119,7 +125,7 @@ private:
     detail::MethodBytes _method{};
     std::uint64_t _id = 0;
     std::function<void(Args...)> _call; // callables and free functions only
-    std::weak_ptr<char> _guard;         // the object's life token, for Guarded delegates
+    std::weak_ptr<const void> _guard;   // what tells the object's life, for Guarded delegates
     Invoker _invoke = nullptr;
 };
 

@@ -114,10 +114,9 @@ void SquareLevelPresentView::Init() {
 }
 
 engine::Delegate<> SquareLevelPresentView::UpdateDelegate() {
-    // Through a handle, so a level destroyed without its OnDestroy is never called.
-    return engine::Delegate<>::Keyed(this, 0, [self = engine::Ref<SquareLevelPresentView>(this)] {
-        if (SquareLevelPresentView* view = self.Get()) view->UpdateCustom();
-    });
+    // Guarded by the view's life, so a level destroyed without its OnDestroy is never called;
+    // copies of it (an event changed during a raise copies its list) allocate nothing.
+    return engine::Delegate<>::Guarded(this, &SquareLevelPresentView::UpdateCustom);
 }
 
 void SquareLevelPresentView::OnDestroy() {

@@ -206,6 +206,26 @@ TEST(Event, AGuardedDelegateCallsOnlyALivingObject) {
     EXPECT_EQ(ev.Count(), 2u);
 }
 
+struct SharedTarget {
+    int calls = 0;
+    void Hit() { ++calls; }
+};
+
+TEST(Event, ADelegateGuardedByASharedOwnerStopsWithIt) {
+    engine::Event<> ev;
+    auto target = std::make_shared<SharedTarget>();
+    SharedTarget* raw = target.get();
+    const engine::Delegate<> guarded =
+        engine::Delegate<>::Guarded(std::weak_ptr<const void>(target), raw, &SharedTarget::Hit);
+    ev.Add(guarded);
+    ev.Invoke();
+    EXPECT_EQ(target->calls, 1);
+    target.reset();
+    ev.Invoke(); // the sanitizer reports a call that reaches the freed target
+    ev.Remove(guarded);
+    EXPECT_EQ(ev.Count(), 0u);
+}
+
 TEST(Event, ACopyKeepsItsOwnEntries) {
     std::vector<std::string> calls;
     Listener a{&calls, "a"}, b{&calls, "b"};
