@@ -27,8 +27,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-#include <execinfo.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -70,6 +68,7 @@
 #include "square/npc/NPCController.h"
 #include "square/player/PlayerController.h"
 
+#include "AllocationSites.h"
 #include "CountingAllocator.h"
 #include "SquareUpkeep.h"
 
@@ -81,27 +80,6 @@ using Enumerators::FighterState;
 
 constexpr int kBatchFrames = 60;          // one second of game time
 constexpr std::uint64_t kSeed = 20261227; // the seed of the game's own tests
-
-// ---- allocation sites -----------------------------------------------------------------------
-
-constexpr int kSiteDepth = 24;
-struct Site {
-    void* frames[kSiteDepth];
-    int depth;
-};
-std::vector<Site>* gSites = nullptr;
-bool gRecording = false;
-
-// The counting allocator's hook: keeps the call stack of an allocation made while a
-// measured frame runs and sites are asked for.
-void RecordSite() {
-    if (!gRecording || gSites == nullptr) return;
-    gRecording = false; // the recorder's own allocations are not recorded
-    Site site{};
-    site.depth = backtrace(site.frames, kSiteDepth);
-    if (gSites->size() < gSites->capacity()) gSites->push_back(site);
-    gRecording = true;
-}
 
 // ---- the game, as the executable sets it up ----------------------------------------------
 
@@ -167,14 +145,22 @@ private:
 class GameRun {
 public:
     explicit GameRun(const DataFolder& data)
-        : _input(std::make_shared<engine::ScriptedInputSource>()), _logScope(log),
-          _session(Game::SessionOptions{.dataDir = data.path(), .contentDir = SourceContent(), .seed = kSeed}, _input) {
+        : _input(std::make_shared<engine::ScriptedInputSource>()), _previousSink(engine::Debug::SetSink(&log)),
+          _session(std::make_unique<Game::Session>(Game::SessionOptions{.dataDir = data.path(),
+                                                                        .contentDir = SourceContent(),
+                                                                        .seed = kSeed},
+                                                   _input)) {}
+    ~GameRun() {
+        _session.reset();
+        engine::Debug::SetSink(_previousSink);
     }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
-    void Step() { _session.Step(); }
-    engine::Engine& engine() { return _session.engine(); }
+    void Step() { _session->Step(); }
+    engine::Engine& engine() { return _session->engine(); }
     engine::ScriptedInputSource& input() { return *_input; }
-    std::optional<AppState> State() const { return _session.State(); }
+    std::optional<AppState> State() const { return _session->State(); }
 
     // Runs frames until the square is shown, or aborts the program after `limit` frames.
     void RunToSquare(int limit = 3000) {
@@ -197,21 +183,9 @@ public:
     CountingSink log;
 
 private:
-    // Installs the log sink for the run's lifetime (the session is torn down first).
-    class SinkScope {
-    public:
-        explicit SinkScope(engine::ILogSink& sink) : _previous(engine::Debug::SetSink(&sink)) {}
-        ~SinkScope() { engine::Debug::SetSink(_previous); }
-        SinkScope(const SinkScope&) = delete;
-        SinkScope& operator=(const SinkScope&) = delete;
-
-    private:
-        engine::ILogSink* _previous;
-    };
-
     std::shared_ptr<engine::ScriptedInputSource> _input;
-    SinkScope _logScope;
-    Game::Session _session;
+    engine::ILogSink* _previousSink;
+    std::unique_ptr<Game::Session> _session;
 };
 
 // ---- measuring frames ----------------------------------------------------------------------
@@ -231,11 +205,11 @@ public:
     [[gnu::noinline]] void Frame(GameRun& game) {
         using Clock = std::chrono::steady_clock;
         const benchsupport::AllocationCount before = benchsupport::g_allocations;
-        gRecording = true;
+        if (benchsupport::g_siteRecorder != nullptr) benchsupport::g_siteRecorder->SetOn(true);
         const auto t0 = Clock::now();
         game.Step();
         const auto t1 = Clock::now();
-        gRecording = false;
+        if (benchsupport::g_siteRecorder != nullptr) benchsupport::g_siteRecorder->SetOn(false);
         const benchsupport::AllocationCount made = benchsupport::AllocationsSince(before);
         _blocks += made.blocks;
         _bytes += made.bytes;
@@ -502,102 +476,25 @@ BENCHMARK(BM_BootToSquare)
 
 // ---- where measured frames allocate ------------------------------------------------------
 
-// The program's function symbols by address (from `nm`, so that functions the dynamic symbol
-// table does not export are named too).
-class Symbols {
-public:
-    Symbols() {
-        std::error_code error;
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-        Dl_info info{};
-        if (error || dladdr(reinterpret_cast<void*>(&RecordSite), &info) == 0) return;
-        _base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-        const std::string command = "nm -C --defined-only '" + program.string() + "' 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return;
-        char line[4096];
-        while (std::fgets(line, sizeof line, pipe) != nullptr) {
-            char* end = nullptr;
-            const unsigned long long address = std::strtoull(line, &end, 16);
-            if (end == line || end[0] != ' ' || std::strchr("tTwW", end[1]) == nullptr) continue;
-            std::string name(end + 3);
-            if (!name.empty() && name.back() == '\n') name.pop_back();
-            _entries.emplace_back(static_cast<std::uintptr_t>(address), std::move(name));
-        }
-        pclose(pipe);
-        std::sort(_entries.begin(), _entries.end());
-    }
-    std::string Name(void* address) const {
-        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(address) - _base;
-        auto it = std::upper_bound(_entries.begin(), _entries.end(), std::make_pair(offset, std::string()),
-                                   [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (it == _entries.begin()) return {};
-        return std::prev(it)->second;
-    }
-
-private:
-    std::uintptr_t _base = 0;
-    std::vector<std::pair<std::uintptr_t, std::string>> _entries;
-};
-
-// The game's and the engine's own functions (not the standard library's, not the counter's).
-bool OwnFrame(const std::string& name) {
-    if (name.empty()) return false;
-    for (const char* prefix : {"std::", "__gnu_cxx::", "operator new",
-                               "void* std::", "benchsupport::", "(anonymous namespace)::RecordSite", "benchmark::"})
-        if (name.rfind(prefix, 0) == 0) return false;
-    for (const char* space : {"engine::", "General::", "Managers::", "Tools::", "Data::", "UIElements::", "Corvane::"})
-        if (name.find(space) != std::string::npos) return true;
-    return false;
-}
-
-void PrintSites(const char* scene, const std::vector<Site>& sites, std::size_t frames) {
-    const Symbols symbols;
-    std::map<std::string, int> counts;
-    for (const Site& site : sites) {
-        std::string key;
-        int own = 0;
-        for (int i = 0; i < site.depth && own < 3; ++i) {
-            const std::string name = symbols.Name(site.frames[i]);
-            if (!OwnFrame(name)) continue;
-            key += (own == 0 ? "" : "  <-  ") + name.substr(0, 110);
-            ++own;
-        }
-        ++counts[key.empty() ? "(no game or engine frame)" : key];
-    }
-    std::vector<std::pair<int, std::string>> ranked;
-    for (const auto& [key, count] : counts) ranked.emplace_back(count, key);
-    std::sort(ranked.rbegin(), ranked.rend());
-    std::printf("%s: %zu allocations in %zu measured frames (%.2f a frame), by site:\n", scene, sites.size(), frames,
-                static_cast<double>(sites.size()) / static_cast<double>(frames));
-    for (std::size_t i = 0; i < ranked.size() && i < 25; ++i)
-        std::printf("%7d  %s\n", ranked[i].first, ranked[i].second.c_str());
-}
-
 int PrintAllocationSites() {
     constexpr std::size_t kFrames = 1200;
-    std::vector<Site> sites;
-    sites.reserve(200000);
     {
+        benchsupport::SiteRecorder recorder(200000);
         SquareScene square;
         FrameMeter meter;
-        gSites = &sites;
-        benchsupport::g_allocationHook = &RecordSite;
+        benchsupport::g_siteRecorder = &recorder;
         for (std::size_t f = 0; f < kFrames; ++f) square.Frame(meter);
-        gSites = nullptr;
-        benchsupport::g_allocationHook = nullptr;
-        PrintSites("square", sites, kFrames);
+        benchsupport::g_siteRecorder = nullptr;
+        benchsupport::PrintSites("square, measured frames", recorder.sites(), kFrames);
     }
-    sites.clear();
     {
+        benchsupport::SiteRecorder recorder(200000);
         DuelScene duel;
         FrameMeter meter;
-        gSites = &sites;
-        benchsupport::g_allocationHook = &RecordSite;
+        benchsupport::g_siteRecorder = &recorder;
         while (meter.frames() < kFrames) duel.Frame(&meter);
-        gSites = nullptr;
-        benchsupport::g_allocationHook = nullptr;
-        PrintSites("duel", sites, kFrames);
+        benchsupport::g_siteRecorder = nullptr;
+        benchsupport::PrintSites("duel, measured frames", recorder.sites(), kFrames);
     }
     return 0;
 }
@@ -653,7 +550,10 @@ int PrintDigests(int frames) {
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--alloc-sites") == 0) return PrintAllocationSites();
+        if (std::strcmp(argv[i], "--alloc-sites") == 0) {
+            benchsupport::g_allocationHook = &benchsupport::RecordAllocationSite;
+            return PrintAllocationSites();
+        }
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--digests") == 0) return PrintDigests(std::atoi(argv[i + 1]));
     benchmark::Initialize(&argc, argv);
