@@ -18,7 +18,9 @@
 //
 // The frame benchmarks time each frame on its own and sum them into batches of one second of
 // game time (60 frames); the counters give the median batch per frame (frame_us, the target
-// is 167 µs: 1 % of a 60 fps frame), the slowest batch per frame (worst_batch_frame_us), and
+// is 167 µs: 1 % of a 60 fps frame), the fastest and slowest batches per frame
+// (best_batch_frame_us, worst_batch_frame_us: on a shared machine the fastest is the least
+// disturbed), and
 // the heap blocks and bytes a measured frame allocates (target 0), counted by the replaced
 // global operator new of CountingAllocator.h. Run with `--alloc-sites` to print instead the
 // call sites that allocate during measured frames (needs symbols, e.g. RelWithDebInfo), and
@@ -69,6 +71,7 @@
 #include "square/player/PlayerController.h"
 
 #include "AllocationSites.h"
+#include "BenchSupport.h"
 #include "CountingAllocator.h"
 #include "SquareUpkeep.h"
 
@@ -83,16 +86,7 @@ constexpr std::uint64_t kSeed = 20261227; // the seed of the game's own tests
 
 // ---- the game, as the executable sets it up ----------------------------------------------
 
-// Counts the log lines without keeping them (a kept line would be an allocation).
-class CountingSink final : public engine::ILogSink {
-public:
-    void Write(engine::LogLevel level, std::string_view message) override {
-        ++lines;
-        if (level == engine::LogLevel::Error && firstError.empty()) firstError = std::string(message);
-    }
-    int lines = 0;
-    std::string firstError;
-};
+using benchsupport::CountingSink;
 
 std::filesystem::path SourceContent() {
     const std::filesystem::path relative = "content";
@@ -190,12 +184,7 @@ private:
 
 // ---- measuring frames ----------------------------------------------------------------------
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
+using benchsupport::Median;
 
 // Times frames one by one and gathers them into batches, with their allocations.
 class FrameMeter {
@@ -228,6 +217,8 @@ public:
     void Report(benchmark::State& state, const GameRun& game) const {
         const double frames = static_cast<double>(std::max<std::size_t>(_frames, 1));
         state.counters["frame_us"] = Median(_batches) / kBatchFrames * 1e6;
+        state.counters["best_batch_frame_us"] =
+            _batches.empty() ? 0.0 : *std::min_element(_batches.begin(), _batches.end()) / kBatchFrames * 1e6;
         state.counters["worst_batch_frame_us"] =
             _batches.empty() ? 0.0 : *std::max_element(_batches.begin(), _batches.end()) / kBatchFrames * 1e6;
         state.counters["allocs_per_frame"] = static_cast<double>(_blocks) / frames;

@@ -58,6 +58,7 @@
 #include "tests/square/npc/NPCStandIns.h"
 
 #include "AllocationSites.h"
+#include "BenchSupport.h"
 #include "SquareUpkeep.h"
 
 // ---- counting the heap -----------------------------------------------------------------------
@@ -118,16 +119,7 @@ namespace {
 using Enumerators::AppState;
 using Enumerators::InteractiveObjectName;
 
-// Counts the log lines without keeping them (a kept line would be an allocation).
-class CountingSink final : public engine::ILogSink {
-public:
-    void Write(engine::LogLevel level, std::string_view message) override {
-        ++lines;
-        if (level == engine::LogLevel::Error && firstError.empty()) firstError = std::string(message);
-    }
-    int lines = 0;
-    std::string firstError;
-};
+using benchsupport::CountingSink;
 
 std::filesystem::path TempFolder(const char* what) {
     const std::filesystem::path folder =
