@@ -4,6 +4,7 @@
 
 #include "content/PoolTemplates.h"
 #include "content/core/MainCamera.h"
+#include "content/core/UIRoot.h"
 #include "core/app/MainApp.h"
 #include "engine/media/Light.h"
 #include "engine/ui/Canvas.h"
@@ -35,7 +36,7 @@ engine::Image& FullScreenImage(engine::World& world, std::string name, engine::T
 
 engine::GameObject& RootCanvas(engine::World& world, std::string name, engine::Transform& parent) {
     engine::GameObject& object = FullScreen(world, std::move(name), parent);
-    object.AddComponent<engine::Canvas>();
+    object.AddComponent<engine::Canvas>().SetReferenceResolution(UIReferenceResolution);
     return object;
 }
 

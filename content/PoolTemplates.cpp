@@ -96,14 +96,15 @@ struct EffectKind {
     int count;
     float duration;
     bool loop;
+    engine::Color color; // of the particles where a window draws them
 };
 
 // Hit, block and tap effects are short bursts; the stun stars turn until they are stopped.
 constexpr EffectKind kEffects[] = {
-    {ParticleType::Red, 4, 0.5f, false},
-    {ParticleType::Blue, 4, 0.5f, false},
-    {ParticleType::Yellow, 6, 0.5f, false},
-    {ParticleType::Stars, 1, 1.0f, true},
+    {ParticleType::Red, 4, 0.5f, false, engine::Color(0.95f, 0.15f, 0.1f)},
+    {ParticleType::Blue, 4, 0.5f, false, engine::Color(0.25f, 0.5f, 1.0f)},
+    {ParticleType::Yellow, 6, 0.5f, false, engine::Color(1.0f, 0.85f, 0.2f)},
+    {ParticleType::Stars, 1, 1.0f, true, engine::Color(1.0f, 1.0f, 0.7f)},
 };
 
 } // namespace
@@ -131,6 +132,7 @@ General::PoolParticle& BuildParticlePool(engine::World& world, engine::Transform
                 world.CreateGameObject("Particle" + std::string(Enumerators::NameOf(kind.type)) + std::to_string(i + 1),
                                        &root.transform());
             auto& system = effect.AddComponent<engine::ParticleSystem>(kind.duration, kind.loop);
+            system.SetColor(kind.color);
             auto& item = effect.AddComponent<General::ParticleItem>();
             item.SetFields({&pool, &system, kind.type});
             items.emplace_back(&item);

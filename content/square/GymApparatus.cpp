@@ -66,7 +66,9 @@ General::InteractiveObject& AddApparatusComponents(engine::World& world, const A
         &site.model->AddComponent<General::BenchAnimatorCustom>(engine::Ref<engine::Animator>(&animator),
                                                                 Enumerators::AnimatorUserType::Unknown));
     engine::GameObject& sweat = Site::Place(world, "WorkParticles", site.root->transform(), {0.0f, 1.6f, -0.8f});
-    fields.particleWork = engine::Ref<engine::ParticleSystem>(&sweat.AddComponent<engine::ParticleSystem>(1.0f, true));
+    auto& drops = sweat.AddComponent<engine::ParticleSystem>(1.0f, true);
+    drops.SetColor(engine::Color(0.6f, 0.85f, 1.0f));
+    fields.particleWork = engine::Ref<engine::ParticleSystem>(&drops);
     return site.root->AddComponent<General::TrainingApparatus>(
         General::InteractiveObject::Fields{site.name, engine::Ref<engine::Transform>(site.workplace),
                                            engine::Ref<engine::Image>(site.zoneImage)},

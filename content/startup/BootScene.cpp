@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/core/UIRoot.h"
 #include "core/startup/AnalyticsManager.h"
 #include "core/startup/IntroAnimationController.h"
 #include "core/startup/SDKStarter.h"
@@ -38,7 +39,7 @@ engine::Image& IntroImage(engine::World& world, std::string name, engine::Transf
 
 engine::GameObject& BuildIntro(engine::World& world) {
     engine::GameObject& intro = engine::CreateUIObject(world, "Intro", nullptr);
-    intro.AddComponent<engine::Canvas>();
+    intro.AddComponent<engine::Canvas>().SetReferenceResolution(UIReferenceResolution);
     engine::RectTransform& introRect = engine::RectTransform::Of(intro);
     introRect.SetAnchorMin({0.0f, 0.0f});
     introRect.SetAnchorMax({1.0f, 1.0f});

@@ -2,8 +2,9 @@
 // ParticleSystem: an effect at its object's transform that plays for its duration (in
 // scaled time, counted at the end of each frame), or over and over when it loops.
 // Disabling it (or deactivating its object) stops it; one that is not active and enabled
-// does not start.
+// does not start. Its colour is the colour of its particles where a window draws them.
 
+#include "engine/base/Color.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ public:
     void SetDuration(float seconds);
     bool loop() const noexcept { return _loop; }
     void SetLoop(bool value) noexcept { _loop = value; }
+    const Color& color() const noexcept { return _color; }
+    void SetColor(const Color& value) noexcept { _color = value; }
 
     // Starts from the beginning unless it is already playing.
     void Play();
@@ -35,6 +38,7 @@ private:
 
     float _duration = 5.0f;
     bool _loop = true;
+    Color _color;
     bool _playing = false;
     float _time = 0.0f;
     int _playCount = 0;

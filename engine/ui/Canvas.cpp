@@ -1,7 +1,9 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/base/Errors.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -55,30 +57,47 @@ bool Canvas::isRootCanvas() const {
     return parent == nullptr || parent->gameObject().GetComponentInParent<Canvas>() == nullptr;
 }
 
+void Canvas::SetReferenceResolution(glm::vec2 size) {
+    const bool none = size.x == 0.0f && size.y == 0.0f;
+    if (!none && !(size.x > 0.0f && size.y > 0.0f && std::isfinite(size.x) && std::isfinite(size.y)))
+        throw ArgumentOutOfRangeException("size", "A reference resolution is (0, 0) or positive on both sides.");
+    _referenceResolution = size;
+    if (isActiveAndEnabled()) LayOut();
+}
+
+float Canvas::scaleFactor() const {
+    if (_referenceResolution.x <= 0.0f || !isRootCanvas()) return 1.0f;
+    const ScreenModule& screen = Engine::Current().GetModule<ScreenModule>();
+    return std::min(static_cast<float>(screen.width()) / _referenceResolution.x,
+                    static_cast<float>(screen.height()) / _referenceResolution.y);
+}
+
 void Canvas::LayOut() {
     if (!isRootCanvas()) return;
     const ScreenModule& screen = Engine::Current().GetModule<ScreenModule>();
     const glm::vec2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+    const float factor = scaleFactor();
     RectTransform& rt = rectTransform();
     rt.SetAnchorMin({0.0f, 0.0f});
     rt.SetAnchorMax({0.0f, 0.0f});
     rt.SetPivot({0.5f, 0.5f});
-    rt.SetSizeDelta(size);
+    rt.SetSizeDelta(size / factor);
 
     // The rectangle is the screen whatever the parent's transform.
     Transform& t = transform();
     const glm::vec3 centre(size.x * 0.5f, size.y * 0.5f, 0.0f);
+    const glm::vec3 wanted(factor);
     if (t.parent() == nullptr) {
         if (t.localPosition() != centre) t.SetLocalPosition(centre);
         if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.SetLocalRotation(glm::quat(1, 0, 0, 0));
-        if (t.localScale() != glm::vec3(1.0f)) t.SetLocalScale(glm::vec3(1.0f));
+        if (t.localScale() != wanted) t.SetLocalScale(wanted);
         return;
     }
     const glm::vec3 parentScale = t.parent()->lossyScale();
-    glm::vec3 scale(1.0f);
+    glm::vec3 scale(factor);
     for (int i = 0; i < 3; ++i)
-        if (std::abs(parentScale[i]) > 1e-12f) scale[i] = 1.0f / parentScale[i];
-    if (!Near(t.lossyScale(), glm::vec3(1.0f))) t.SetLocalScale(scale);
+        if (std::abs(parentScale[i]) > 1e-12f) scale[i] = factor / parentScale[i];
+    if (!Near(t.lossyScale(), wanted)) t.SetLocalScale(scale);
     if (std::abs(t.rotation().w) < 1.0f - 1e-6f) t.SetRotation(glm::quat(1, 0, 0, 0));
     if (!Near(t.position(), centre)) t.SetPosition(centre);
 }

@@ -4,6 +4,12 @@
 // parent's transform, and it follows resolution changes. A Canvas inside another one is
 // only a switch: disabling it hides its subtree.
 //
+// A root canvas given a reference resolution (the screen size its UI is laid out for)
+// scales with the screen: its scale is s = min(screen width / reference width, screen
+// height / reference height) and its rectangle the screen divided by s, so a UI laid out
+// for the reference fits any screen whole (a screen of other proportions adds room on one
+// axis). On a screen of the reference size, or without a reference, s is 1.
+//
 // Drawing order is hierarchy order: root objects in creation order, then depth first,
 // parents before their children, earlier siblings before later ones; the last drawn is on
 // top.
@@ -26,12 +32,20 @@ public:
     bool isRootCanvas() const;
     // A root canvas makes its rectangle the screen; other canvases are left alone.
     void LayOut();
+    // (0, 0): none. Otherwise both sides must be positive (ArgumentOutOfRangeException).
+    glm::vec2 referenceResolution() const noexcept { return _referenceResolution; }
+    void SetReferenceResolution(glm::vec2 size);
+    // The scale of a root canvas on the current screen.
+    float scaleFactor() const;
     RectTransform& rectTransform() { return RectTransform::Of(gameObject()); }
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    glm::vec2 _referenceResolution{0.0f, 0.0f};
 };
 
 class CanvasGroup final : public Component {

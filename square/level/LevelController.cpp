@@ -17,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "engine/task/Tasks.h"
 #include "square/level/SquareLevelPresentView.h"
+#include "square/spots/WorkbenchPurchaseView.h"
 #include "square/storage/StorekeeperView.h"
 
 namespace Managers::Controller {
@@ -153,6 +154,10 @@ void LevelController::ActivationPurchase(Enumerators::InteractiveObjectName purc
 
 General::WorkbenchPurchaseView& LevelController::GetPurchase(Enumerators::InteractiveObjectName purchaseName) {
     return Square().GetPurchase(purchaseName);
+}
+
+void LevelController::RecordPurchase(General::WorkbenchPurchaseView& purchaseView) {
+    GetBenchData(Square().GetView().GetPurchase(purchaseView).objectPurchase->InteractiveName()).isActivation = true;
 }
 
 void LevelController::ActivationPurchaseInSquare(General::WorkbenchPurchaseView& purchaseView) {

@@ -102,6 +102,9 @@ public:
     // is already bought does nothing.
     void ActivationPurchase(Enumerators::InteractiveObjectName purchaseName, bool isActive);
     General::WorkbenchPurchaseView& GetPurchase(Enumerators::InteractiveObjectName purchaseName);
+    // Marks the bench row of the workbench that the spot sells bought (in memory; written at
+    // the next save), without showing it: the purchase is paid and its coins are on their way.
+    void RecordPurchase(General::WorkbenchPurchaseView& purchaseView);
     // Shows the bought workbench and its rack (animated), hides the spot and marks the
     // workbench's bench row bought (in memory; written at the next save).
     void ActivationPurchaseInSquare(General::WorkbenchPurchaseView& purchaseView);

@@ -186,14 +186,14 @@ void PlayerGladiatorPresenter::EnterInteraction(InteractiveObject& spot, std::fu
             purchase.EndInteraction();
             break;
         }
-        // No second charge while the coins fly.
+        // No second charge while the coins fly, and the workbench is bought in the record now.
         purchase.PaymentAccepted();
         engine::Transform* workplace = purchase.Workplace();
         if (_playerStorekeeper == nullptr || workplace == nullptr) {
             if (callback) callback();
             break;
         }
-        _playerStorekeeper->GiveMoney(PurchaseCoins, *workplace).OnComplete(callback);
+        purchase.AwaitCoinFlight(_playerStorekeeper->GiveMoney(PurchaseCoins, *workplace), std::move(callback));
         if (_playerSoundView != nullptr) _playerSoundView->PlaySound(Enumerators::SoundName::CraftingZone);
         break;
     }

@@ -4,6 +4,7 @@
 
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
+#include "engine/base/Errors.h"
 #include "engine/scene/GameObject.h"
 #include "square/level/LevelController.h"
 
@@ -20,6 +21,32 @@ void WorkbenchPurchaseView::Init() {
     _levelController = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
                            .GetController<Managers::Controller::LevelController>();
     if (engine::Text* text = _costText.Get()) text->SetText(std::to_string(Cost));
+}
+
+void WorkbenchPurchaseView::PaymentAccepted() {
+    _isSold = true;
+    if (_levelController == nullptr) throw engine::NullReferenceException("The purchase spot has no level controller");
+    _levelController->RecordPurchase(*this);
+}
+
+void WorkbenchPurchaseView::AwaitCoinFlight(engine::tween::Sequence coinFlight, std::function<void()> landed) {
+    _coinFlight = coinFlight;
+    _coinsLanded = std::move(landed);
+    engine::Ref<WorkbenchPurchaseView> self(this);
+    _coinFlight.OnComplete([self] {
+        if (self) self->CoinsLanded();
+    });
+}
+
+void WorkbenchPurchaseView::UpdateCustom() {
+    if (_coinsLanded && !_coinFlight.IsActive()) CoinsLanded();
+}
+
+void WorkbenchPurchaseView::CoinsLanded() {
+    std::function<void()> landed = std::move(_coinsLanded);
+    _coinsLanded = nullptr;
+    _coinFlight = {};
+    if (landed) landed();
 }
 
 void WorkbenchPurchaseView::Interaction() {

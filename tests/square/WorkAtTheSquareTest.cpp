@@ -22,6 +22,7 @@
 #include "square/player/PlayerFixture.h"
 #include "square/production/Bench.h"
 #include "square/production/InteractiveMiniGamePopup.h"
+#include "support/SquareSpots.h"
 
 namespace {
 
@@ -81,10 +82,7 @@ protected:
     }
     template <class T>
     static T& Spot(InteractiveObjectName name) {
-        engine::GameObject& square = Level().GetLevel<General::SquareLevelPresent>()->GetView().gameObject();
-        for (T* spot : square.GetComponentsInChildren<T>(true))
-            if (spot->InteractiveName() == name) return *spot;
-        throw engine::MissingReferenceException("no spot " + Enumerators::ToString(name));
+        return testsupport::SquareSpot<T>(Level(), name);
     }
     static General::ReceptacleUniversal& Backpack() {
         return Gladiator()->GetModule<General::PlayerStorekeeperView>()->Backpack();

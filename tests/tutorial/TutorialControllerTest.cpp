@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 
+#include "core/camera/CameraController.h"
 #include "data/records/TutorialData.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
@@ -121,6 +123,19 @@ TEST_F(TutorialTest, AnAdvanceCompletesTheStepInProgressWhateverItsName) {
     EXPECT_TRUE(Tutorial().Record()->Steps[4].completed) << "TakeSwords, the step in progress";
     EXPECT_FALSE(Tutorial().Record()->Steps[5].completed);
     EXPECT_EQ(Tutorial().CurrentStep(), TutorialStep::ShowRack);
+}
+
+TEST_F(TutorialTest, EachActivationResetsTheArrowsAnimatorThenPlacesItAtTheStepsPoint) {
+    Boot();
+    engine::Animator& animator = *Tutorial().Arrow()->GetAnimator();
+    RunFrames(30); // the bob runs on
+    animator.ClearCalls();
+    Tutorial().ShowStock();
+    EXPECT_THAT(animator.calls(),
+                ::testing::Contains(::testing::Field(&engine::AnimatorCall::name, ::testing::StrEq("Reset"))));
+    ASSERT_TRUE(ArrowShown());
+    EXPECT_NEAR(glm::distance(Tutorial().Arrow()->transform().position(), ArrowPoint(1)), 0.0f, 1e-4f);
+    EXPECT_EQ(Tutorial().Arrow()->transform().localScale(), glm::vec3(0.0f)) << "its appearance starts again";
 }
 
 class ShowStockShieldSpot : public TutorialTest, public ::testing::WithParamInterface<bool> {};
@@ -245,11 +260,17 @@ TEST_P(StorageWatcher, AnyStorageOfTheKindAndGoodsStartsTheNextStepOnce) {
     Boot();
     RunFrames(Frames(3.0f)); // past any fly-over
     const auto step = static_cast<TutorialStep>(c.completed);
-    General::StorekeeperView* other = FindStorage(c.kind, c.goods, false);
-    ASSERT_NE(other, nullptr);
-    WalkTo(other->transform().position());
-    EXPECT_EQ(Tutorial().CurrentStep(), step) << "another storage does nothing";
-    WalkTo(glm::vec3(-3.0f, 0.0f, 0.0f));
+    // Every other storage of the square, of the other kind or holding other goods, does nothing.
+    int others = 0;
+    for (const auto& other : Level().Storekeepers()) {
+        if (!other || !other->gameObject().activeInHierarchy()) continue;
+        if (other->StorekeeperType() == c.kind && other->GetTypeReceptacle() == c.goods) continue;
+        WalkTo(other->transform().position());
+        EXPECT_EQ(Tutorial().CurrentStep(), step) << "storage " << other->GetId() << " does nothing";
+        WalkTo(glm::vec3(-3.0f, 0.0f, 0.0f));
+        ++others;
+    }
+    EXPECT_GE(others, 4);
     General::StorekeeperView* storage = FindStorage(c.kind, c.goods, true);
     ASSERT_NE(storage, nullptr);
     WalkTo(storage->transform().position());
@@ -314,6 +335,43 @@ TEST_F(TutorialTest, GreatLossRemovesTheGymBarrierAfterMovePlusSevenTenths) {
     EXPECT_GE(shrink, Frames(1.5f + 0.7f) - 5);
     EXPECT_LE(shrink, Frames(1.5f + 0.7f) + 3);
 }
+
+// The fly-overs of the steps that have one, and none elsewhere: the camera points it rests on.
+struct FlyOverCase {
+    int completed; // the step resumed
+    std::vector<int> points;
+};
+
+void PrintTo(const FlyOverCase& c, std::ostream* out) {
+    *out << Enumerators::NameOf(static_cast<TutorialStep>(c.completed));
+}
+
+class FlyOver : public TutorialTest, public ::testing::WithParamInterface<FlyOverCase> {};
+
+TEST_P(FlyOver, TheCameraRestsOnTheStepsCameraPointsInOrder) {
+    SaveTutorial(GetParam().completed);
+    Boot();
+    const auto& camera = *Gameplay().GetController<Managers::Controller::CameraController>();
+    std::vector<int> visited;
+    for (int frame = 0; frame < Frames(8.0f); ++frame) {
+        RunFrames(1);
+        for (int number = 0; number < 4; ++number) {
+            const glm::vec3 point =
+                Level().GetPlaceInterest(Enumerators::PlaceInterestType::TutorCamera, number)->position();
+            if (glm::distance(camera.CameraPos(), point) < 1e-3f && (visited.empty() || visited.back() != number))
+                visited.push_back(number);
+        }
+    }
+    EXPECT_EQ(visited, GetParam().points);
+    EXPECT_FALSE(TouchLocked()) << "the fly-back unblocks touches";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FlyOver,
+                         ::testing::Values(FlyOverCase{0, {}}, FlyOverCase{1, {0}}, FlyOverCase{4, {}},
+                                           FlyOverCase{7, {1, 2}}, FlyOverCase{8, {3}}),
+                         [](const ::testing::TestParamInfo<FlyOverCase>& param) {
+                             return std::string(Enumerators::NameOf(static_cast<TutorialStep>(param.param.completed)));
+                         });
 
 TEST_F(TutorialTest, TheArrowPopsInFromNothingToOneAndAHalfOverOneSecond) {
     Boot();

@@ -279,6 +279,24 @@ TEST_F(GameplayManagerTest, LeavingTheArenaShowsTheCurtainAndASquareRequestOnThe
     EXPECT_THAT(Take(), ElementsAre("show curtain"));
 }
 
+TEST_F(GameplayManagerTest, SquareCompletionsCountTheStartUpAndEachReturnFromTheArenaOnceSetUp) {
+    Boot();
+    EXPECT_EQ(Gameplay().SquareCompletions(), 0) << "before the first switch";
+    RunUntil([&] { return Contains("fighter off"); });
+    EXPECT_EQ(Gameplay().SquareCompletions(), 1) << "the start-up's switch";
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(testing::Message() << "visit " << visit);
+        Gameplay().ChangeAppState(AppState::InGameArena);
+        RunSeconds(kDelayBeforeTransition + 0.1f);
+        EXPECT_EQ(Gameplay().SquareCompletions(), visit) << "the arena is not counted";
+        Gameplay().ChangeAppState(AppState::InGameSquare);
+        RunSeconds(kDelayBeforeTransition - 0.1f);
+        EXPECT_EQ(Gameplay().SquareCompletions(), visit) << "requested, not yet set up";
+        RunSeconds(0.2f);
+        EXPECT_EQ(Gameplay().SquareCompletions(), visit + 1);
+    }
+}
+
 TEST_F(GameplayManagerTest, TwoRequestsInFlightCompleteInTheOrderTheirSequencesEnd) {
     BootToSquare();
     Gameplay().ChangeAppState(AppState::InGameArena);

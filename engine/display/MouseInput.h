@@ -1,0 +1,44 @@
+#pragma once
+// MouseInputSource: the desktop mouse as the engine's input source. The left button is
+// touch 0: pressing it begins the touch, moving with it held moves it, holding it still
+// keeps it stationary, releasing it ends it. The pointer follows the mouse with or without
+// the button, and pointerPressed is the button's state.
+//
+// The window reports the mouse's events as they come, between engine frames; each engine
+// frame takes one frame of input. A press and a release that come before the same engine
+// frame still give a Began frame and then an Ended frame: each change of the button takes
+// a frame of its own, in order, at the place where it happened (touch and pointer); a move
+// after it shows in the next frame as Moved. Positions are screen
+// pixels, origin bottom-left, as the engine's input has them.
+
+#include <deque>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/Input.h"
+
+namespace engine::display {
+
+class MouseInputSource final : public InputSource {
+public:
+    void Press(glm::vec2 position);
+    void Move(glm::vec2 position);
+    void Release(glm::vec2 position);
+
+    InputFrame NextFrame() override;
+
+    bool pressed() const noexcept { return _pressed; }
+
+private:
+    struct Change {
+        bool press;
+        glm::vec2 position;
+    };
+    std::deque<Change> _changes; // button changes not handed out yet
+    bool _buttonDown = false;    // as the window last reported it
+    bool _pressed = false;       // as the engine last saw it
+    glm::vec2 _mouse{0.0f};      // latest position reported
+    glm::vec2 _reported{0.0f};   // position of the touch in the frame handed out last
+};
+
+} // namespace engine::display
