@@ -16,6 +16,9 @@ struct AllocationCount {
 
 inline AllocationCount g_allocations;
 
+// Called on every allocation when set (a benchmark that records allocation sites sets it).
+inline void (*g_allocationHook)() = nullptr;
+
 // Allocations made since `start`.
 inline AllocationCount AllocationsSince(const AllocationCount& start) {
     return {g_allocations.blocks - start.blocks, g_allocations.bytes - start.bytes};
@@ -24,12 +27,14 @@ inline AllocationCount AllocationsSince(const AllocationCount& start) {
 [[gnu::noinline]] inline void* CountedAlloc(std::size_t size) noexcept {
     ++g_allocations.blocks;
     g_allocations.bytes += size;
+    if (g_allocationHook != nullptr) g_allocationHook();
     return std::malloc(size == 0 ? 1 : size);
 }
 
 [[gnu::noinline]] inline void* CountedAlignedAlloc(std::size_t size, std::align_val_t alignment) noexcept {
     ++g_allocations.blocks;
     g_allocations.bytes += size;
+    if (g_allocationHook != nullptr) g_allocationHook();
     const auto align = static_cast<std::size_t>(alignment);
     const std::size_t rounded = (size + align - 1) / align * align;
     return std::aligned_alloc(align, rounded == 0 ? align : rounded);

@@ -35,6 +35,7 @@
 #include "engine/task/Tasks.h"
 #include "engine/tween/Tween.h"
 
+#include "BenchSupport.h"
 #include "CountingAllocator.h"
 #include "NavSquare.h"
 
@@ -70,12 +71,7 @@ namespace tween = engine::tween;
 
 // ---- measuring side by side -------------------------------------------------------------
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
+using benchsupport::Median;
 
 struct SideBySideResult {
     double first = 0.0;  // median nanoseconds of a batch of the first kind

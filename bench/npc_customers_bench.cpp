@@ -16,9 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-#include <execinfo.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -60,25 +57,26 @@
 #include "square/storage/StorekeeperView.h"
 #include "tests/square/npc/NPCStandIns.h"
 
+#include "AllocationSites.h"
+#include "BenchSupport.h"
+#include "SquareUpkeep.h"
+
 // ---- counting the heap -----------------------------------------------------------------------
 
 namespace {
 
 std::atomic<std::uint64_t> gAllocations{0};
-// While set, each allocation's call stack is handed to the recorder.
-bool gRecordSites = false;
-void RecordSite();
 
 void* Allocate(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gRecordSites) RecordSite();
+    benchsupport::RecordAllocationSite();
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gRecordSites) RecordSite();
+    benchsupport::RecordAllocationSite();
     const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
     void* p = nullptr;
     if (posix_memalign(&p, align, size == 0 ? align : size) != 0) throw std::bad_alloc();
@@ -116,88 +114,12 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 
 namespace {
 
-// ---- allocation sites ------------------------------------------------------------------------
-
-constexpr int kSiteDepth = 24;
-struct Site {
-    void* frames[kSiteDepth];
-    int depth;
-};
-std::vector<Site>* gSites = nullptr;
-
-void RecordSite() {
-    gRecordSites = false; // the recorder's own allocations are not recorded
-    Site site{};
-    site.depth = backtrace(site.frames, kSiteDepth);
-    if (gSites != nullptr && gSites->size() < 200000) gSites->push_back(site);
-    gRecordSites = true;
-}
-
-// The program's function symbols by address (from `nm`, so that functions the dynamic symbol
-// table does not export are named too), for naming allocation sites.
-class Symbols {
-public:
-    Symbols() {
-        std::error_code error;
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-        Dl_info info{};
-        if (error || dladdr(reinterpret_cast<void*>(&RecordSite), &info) == 0) return;
-        _base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-        const std::string command = "nm -C --defined-only '" + program.string() + "' 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return;
-        char line[4096];
-        while (std::fgets(line, sizeof line, pipe) != nullptr) {
-            char* end = nullptr;
-            const unsigned long long address = std::strtoull(line, &end, 16);
-            if (end == line || end[0] != ' ' || (end[1] != 't' && end[1] != 'T' && end[1] != 'W' && end[1] != 'w'))
-                continue;
-            std::string name(end + 3);
-            if (!name.empty() && name.back() == '\n') name.pop_back();
-            _entries.emplace_back(static_cast<std::uintptr_t>(address), std::move(name));
-        }
-        pclose(pipe);
-        std::sort(_entries.begin(), _entries.end());
-    }
-    std::string Name(void* address) const {
-        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(address) - _base;
-        auto it = std::upper_bound(_entries.begin(), _entries.end(), std::make_pair(offset, std::string()),
-                                   [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (it == _entries.begin()) return {};
-        return std::prev(it)->second;
-    }
-
-private:
-    std::uintptr_t _base = 0;
-    std::vector<std::pair<std::uintptr_t, std::string>> _entries;
-};
-
-// The game's and the engine's own functions (not the standard library's, not the counter's).
-bool OwnFrame(const std::string& name) {
-    if (name.empty()) return false;
-    for (const char* prefix : {"std::", "__gnu_cxx::", "operator new", "void* std::", "(anonymous namespace)::Allocate",
-                               "(anonymous namespace)::RecordSite", "benchmark::"})
-        if (name.rfind(prefix, 0) == 0) return false;
-    return name.find("engine::") != std::string::npos || name.find("General::") != std::string::npos ||
-           name.find("Managers::") != std::string::npos || name.find("Tools::") != std::string::npos ||
-           name.find("Data::") != std::string::npos;
-}
-
 // ---- the square ------------------------------------------------------------------------------
 
 using Enumerators::AppState;
 using Enumerators::InteractiveObjectName;
 
-// Counts the log lines without keeping them (a kept line would be an allocation).
-class CountingSink final : public engine::ILogSink {
-public:
-    void Write(engine::LogLevel level, std::string_view message) override {
-        ++lines;
-        if (level == engine::LogLevel::Error && firstError.empty()) firstError = std::string(message);
-    }
-    int lines = 0;
-    std::string firstError;
-};
+using benchsupport::CountingSink;
 
 std::filesystem::path TempFolder(const char* what) {
     const std::filesystem::path folder =
@@ -272,13 +194,9 @@ public:
             std::abort();
         }
         auto& level = Level();
-        for (auto name : {InteractiveObjectName::WorkbenchSword, InteractiveObjectName::WorkbenchShield}) {
+        for (auto name : {InteractiveObjectName::WorkbenchSword, InteractiveObjectName::WorkbenchShield})
             level.ActivationPurchaseInSquare(level.GetPurchase(name));
-            _racks.push_back(level.GetLevel<General::SquareLevelPresent>()->GetRack(name));
-        }
-        auto catalogue = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()
-                             .GetDataScriptable<Data::ProductCharacteristicsData>();
-        _rows = {catalogue->Sword.front(), catalogue->Shield.front()};
+        _upkeep = std::make_unique<benchsupport::SquareUpkeep>(level, Pool());
     }
     ~Square() {
         _engine.reset();
@@ -290,31 +208,7 @@ public:
 
     // What the player does between frames: restocks a rack that runs low and takes the coins
     // off a table that holds many.
-    void PlayerWork() {
-        for (std::size_t r = 0; r < _racks.size(); ++r) {
-            General::ReceptacleUnidirectional& shelf = _racks[r]->GetRack()->GetReceptacle();
-            while (shelf.FreePlace() > 0.0f) {
-                auto product = Pool().GetPoolObj<General::ProductReceptacleObject>(
-                    Enumerators::ToPrefabKey(shelf.ReceptacleObjectType));
-                if (!product) break;
-                product->Activation({_rows[r]});
-                shelf.ToTakeReceptacleObject(1);
-                engine::Transform* slot = shelf.GetWarehousePlace();
-                product->transform().SetParent(shelf.receptacle());
-                product->transform().SetPositionAndRotation(slot->position(), slot->rotation());
-                shelf.SetReceptacleObject(product);
-            }
-            General::ReceptacleUnidirectional& table = _racks[r]->GetTable()->GetReceptacle();
-            if (table.StorageObjects().size() < 40) continue;
-            const int coins = table.InStock;
-            table.ToGiveReceptacleObject(coins);
-            for (int i = 0; i < coins; ++i)
-                if (auto coin = table.GetReceptacleObject(Enumerators::ReceptacleObjectType::Coin))
-                    coin->ReturnToPool();
-        }
-        // The animators keep a record of every call for the tests; it is not the game's cost.
-        for (const auto& customer : NPC().Customers()) customer->Animator()->GetAnimator()->ClearCalls();
-    }
+    void PlayerWork() { _upkeep->Work(); }
 
     // Whether any customer has a purchase under way.
     bool Buying() const {
@@ -345,8 +239,7 @@ private:
     std::filesystem::path _data;
     engine::ILogSink* _previousSink = nullptr;
     std::unique_ptr<engine::Engine> _engine;
-    std::vector<General::NPCInteractiveObject*> _racks;
-    std::vector<Data::ProductCharacteristics> _rows;
+    std::unique_ptr<benchsupport::SquareUpkeep> _upkeep;
 };
 
 constexpr int kWarmUpFrames = 90 * 60; // a minute and a half: every customer has been round
@@ -398,39 +291,16 @@ int PrintAllocationSites() {
         square.PlayerWork();
         square.Frame();
     }
-    std::vector<Site> sites;
-    sites.reserve(200000);
-    gSites = &sites;
-    std::uint64_t total = 0;
+    benchsupport::SiteRecorder recorder(200000);
+    benchsupport::g_siteRecorder = &recorder;
     for (int frame = 0; frame < 1200; ++frame) {
         square.PlayerWork();
-        const std::uint64_t before = gAllocations.load();
-        gRecordSites = true;
+        recorder.SetOn(true);
         square.Frame();
-        gRecordSites = false;
-        total += gAllocations.load() - before;
+        recorder.SetOn(false);
     }
-    gSites = nullptr;
-    const Symbols symbols;
-    std::map<std::string, int> counts;
-    for (const Site& site : sites) {
-        std::string key;
-        int own = 0;
-        for (int i = 0; i < site.depth && own < 3; ++i) {
-            const std::string name = symbols.Name(site.frames[i]);
-            if (!OwnFrame(name)) continue;
-            key += (own == 0 ? "" : "  <-  ") + name.substr(0, 110);
-            ++own;
-        }
-        ++counts[key.empty() ? "(no game or engine frame)" : key];
-    }
-    std::vector<std::pair<int, std::string>> ranked;
-    for (const auto& [key, count] : counts) ranked.emplace_back(count, key);
-    std::sort(ranked.rbegin(), ranked.rend());
-    std::printf("%llu allocations in 1200 frames (%.2f a frame), by site:\n", static_cast<unsigned long long>(total),
-                static_cast<double>(total) / 1200.0);
-    for (std::size_t i = 0; i < ranked.size() && i < 25; ++i)
-        std::printf("%7d  %s\n", ranked[i].first, ranked[i].second.c_str());
+    benchsupport::g_siteRecorder = nullptr;
+    benchsupport::PrintSites("60 customers", recorder.sites(), 1200);
     return 0;
 }
 

@@ -142,11 +142,10 @@ void MarkerFighterItem::UpdateRotation() {
 }
 
 engine::Delegate<> MarkerFighterItem::RotationDelegate() {
-    // Reaches the marker through a weak handle: a marker released while subscribed is never
-    // called.
-    return engine::Delegate<>::Keyed(this, 0, [weak = weak_from_this()] {
-        if (std::shared_ptr<PoolItem> item = weak.lock()) static_cast<MarkerFighterItem&>(*item).UpdateRotation();
-    });
+    // Guarded by the marker's shared life: a marker released while subscribed is never called;
+    // copies of it allocate nothing.
+    return engine::Delegate<>::Guarded(std::weak_ptr<const void>(weak_from_this()), this,
+                                       &MarkerFighterItem::UpdateRotation);
 }
 
 void MarkerFighterItem::SubscribeRotation() {

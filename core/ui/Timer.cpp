@@ -59,11 +59,9 @@ void Timer::Tick() {
 }
 
 engine::Delegate<> Timer::TickDelegate() {
-    // Reaches the timer through a handle: a timer destroyed before it ever woke (and so
-    // without OnDestroy) is never called.
-    return engine::Delegate<>::Keyed(this, 0, [self = engine::Ref<Timer>(this)] {
-        if (Timer* timer = self.Get()) timer->Tick();
-    });
+    // Guarded by the timer's life: a timer destroyed before it ever woke (and so without
+    // OnDestroy) is never called. Making it allocates nothing, so starts and ends are free.
+    return engine::Delegate<>::Guarded(this, &Timer::Tick);
 }
 
 void Timer::Unsubscribe() {

@@ -22,6 +22,12 @@ public:
     void OnNavigation() override;
     void OnShutdown() override;
 
+    // Whether the animators of this engine keep a record of the calls made on them
+    // (Animator::calls()). Off by default: the record grows with every call, so only tests
+    // that read it turn it on.
+    void SetRecordCalls(bool on) noexcept { _recordCalls = on; }
+    bool recordsCalls() const noexcept { return _recordCalls; }
+
 private:
     friend class Animator;
     void Add(Animator& animator);
@@ -29,6 +35,7 @@ private:
 
     std::vector<Ref<Animator>> _animators;
     std::vector<Ref<Animator>> _advancing; // kept from frame to frame: the stage allocates nothing
+    bool _recordCalls = false;
 };
 
 } // namespace engine

@@ -63,7 +63,8 @@ std::string Animator::NameOf(int id) const {
 }
 
 void Animator::Set(AnimatorCall::Kind kind, int id, std::string_view name, AnimatorParameterType type, double value) {
-    _calls.push_back({kind, id, name.empty() ? NameOf(id) : std::string(name), value});
+    if (const AnimationModule* module = Engine::FindCurrentModule<AnimationModule>(); module && module->recordsCalls())
+        _calls.push_back({kind, id, name.empty() ? NameOf(id) : std::string(name), value});
     // Triggers are for the running animator: one that does not run forgets them.
     const bool keep = kind != AnimatorCall::Kind::SetTrigger || isActiveAndEnabled();
     if (!_definition) {
@@ -71,14 +72,14 @@ void Animator::Set(AnimatorCall::Kind kind, int id, std::string_view name, Anima
         return;
     }
     const AnimatorDefinition::Parameter* p = _definition->FindParameter(id);
-    const std::string shown = name.empty() ? (p ? p->name : fmt::format("#{}", id)) : std::string(name);
+    const auto shown = [&] { return name.empty() ? (p ? p->name : fmt::format("#{}", id)) : std::string(name); };
     if (p == nullptr || (!name.empty() && p->name != name)) {
-        Debug::LogWarning(fmt::format("Animator on '{}': parameter '{}' does not exist", gameObject().name(), shown));
+        Debug::LogWarning(fmt::format("Animator on '{}': parameter '{}' does not exist", gameObject().name(), shown()));
         return;
     }
     if (p->type != type) {
-        Debug::LogWarning(fmt::format("Animator on '{}': parameter '{}' is a {}, not a {}", gameObject().name(), shown,
-                                      ToString(p->type), ToString(type)));
+        Debug::LogWarning(fmt::format("Animator on '{}': parameter '{}' is a {}, not a {}", gameObject().name(),
+                                      shown(), ToString(p->type), ToString(type)));
         return;
     }
     if (keep) _values[id].value = value;

@@ -1,8 +1,8 @@
 #pragma once
 // Animator: drives an animation controller described by an AnimatorDefinition. Callers
 // set triggers and bool, integer and float parameters by name or by the name's id
-// (Animator::StringToHash); the animator records every such call, so tests can assert on
-// what the game asked for.
+// (Animator::StringToHash). When the engine's AnimationModule is asked to (SetRecordCalls),
+// the animator records every such call, so tests can assert on what the game asked for.
 //
 // Playback runs at the Navigation stage of the frame, after the navigation agents (see
 // AnimationModule), by the scaled delta time times the animator's speed, only while the animator
@@ -96,6 +96,7 @@ public:
     // state is an ArgumentException "stateName".
     void Play(std::string_view stateName);
 
+    // The calls recorded while the engine's AnimationModule records them (see the top).
     const std::vector<AnimatorCall>& calls() const noexcept { return _calls; }
     void ClearCalls() noexcept { _calls.clear(); }
 

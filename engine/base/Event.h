@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace engine {
 
 namespace detail {
@@ -64,6 +66,24 @@ public:
                  !std::is_pointer_v<std::decay_t<F>>)
     Delegate(F&& callable) : _id(detail::NextDelegateId()), _call(std::forward<F>(callable)), _invoke(&CallFunction) {}
 
+    // A member function of an engine object (Object), called only while the object lives: a
+    // raise that still holds the delegate after the object is gone does nothing. It equals
+    // the plain delegate of the same object and function, and makes and copies without
+    // allocating.
+    template <class T>
+    static Delegate Guarded(T* object, void (T::*method)(Args...)) {
+        return Guarded(std::weak_ptr<const void>(static_cast<const Object*>(object)->LifeToken()), object, method);
+    }
+    // The same for an object whose life a shared pointer tells (`owner`, e.g. its own
+    // weak_from_this()).
+    template <class T>
+    static Delegate Guarded(std::weak_ptr<const void> owner, T* object, void (T::*method)(Args...)) {
+        Delegate d(object, method);
+        d._guard = std::move(owner);
+        d._invoke = &CallGuarded<T, void (T::*)(Args...)>;
+        return d;
+    }
+
     // A callable identified by an explicit key (e.g. the subscribing object).
     template <class F>
     static Delegate Keyed(const void* key, std::uint64_t tag, F&& callable) {
@@ -95,19 +115,26 @@ private:
         T* object = static_cast<T*>(const_cast<void*>(d._target));
         (object->*method)(std::forward<Args>(args)...);
     }
+    template <class T, class M>
+    static void CallGuarded(const Delegate& d, Args... args) {
+        if (!d._guard.expired()) CallMember<T, M>(d, std::forward<Args>(args)...);
+    }
     static void CallFunction(const Delegate& d, Args... args) { d._call(std::forward<Args>(args)...); }
 
     const void* _target = nullptr;
     detail::MethodBytes _method{};
     std::uint64_t _id = 0;
     std::function<void(Args...)> _call; // callables and free functions only
+    std::weak_ptr<const void> _guard;   // what tells the object's life, for Guarded delegates
     Invoker _invoke = nullptr;
 };
 
 // Entries live in one list. Outside a raise, subscribing appends to it in place (amortised
 // O(1)) and unsubscribing erases from it; a raise holds the list it started with, so a
 // change made while one runs is made on a copy that later raises use. A raise allocates
-// nothing.
+// nothing, and neither does a change during one once the event has been changed during a
+// raise before: the list a finished raise held is kept and reused for the next copy (its
+// entries are dropped at the next raise or change).
 template <class... Args>
 class Event {
 public:
@@ -145,6 +172,7 @@ public:
 
     // Calls the entries present now, in order.
     void Invoke(Args... args) const {
+        DropSpareEntries();
         if (!_entries || _entries->empty()) return;
         const std::shared_ptr<const List> held = _entries;
         for (const auto& d : *held) d(args...);
@@ -164,16 +192,30 @@ private:
     using List = std::vector<DelegateType>;
 
     // The list to change: this event's own, or a copy of it while a raise (or a copy of the
-    // event) still holds it.
+    // event) still holds it. The copy goes into the spare list when no one holds that any
+    // more; the held list becomes the spare.
     List& Writable() {
-        if (!_entries)
+        DropSpareEntries();
+        if (!_entries) {
             _entries = std::make_shared<List>();
-        else if (_entries.use_count() > 1)
-            _entries = std::make_shared<List>(*_entries);
+        } else if (_entries.use_count() > 1) {
+            std::shared_ptr<List> copy =
+                _spare && _spare.use_count() == 1 ? std::move(_spare) : std::make_shared<List>();
+            copy->assign(_entries->begin(), _entries->end());
+            _spare = std::move(_entries);
+            _entries = std::move(copy);
+        }
         return *_entries;
     }
 
+    // Empties the spare list once no raise holds it (keeping its room), so that the callables
+    // it held are released at the next raise or change.
+    void DropSpareEntries() const {
+        if (_spare && _spare.use_count() == 1) _spare->clear();
+    }
+
     std::shared_ptr<List> _entries;
+    mutable std::shared_ptr<List> _spare; // a list a raise held, for the next change during a raise
 };
 
 } // namespace engine

@@ -62,7 +62,24 @@ void Deliver(Collider& self, Collider& other, bool enter) {
 
 } // namespace
 
+// Working lists of the fixed step, kept from step to step so that a step allocates nothing
+// once they have grown to the scene's size.
 struct PhysicsModule::ContactLists {
+    // The step's active colliders with their bodies, found once per step: no callback runs
+    // between the integration and the contact pass, so the attachments stay as they are.
+    struct Attached {
+        Collider* collider;
+        Rigidbody* body;
+    };
+    std::vector<Attached> attached;
+    std::vector<const GameObject*> bodyObjects; // the objects of the step's running bodies
+    // IntegrateAndResolve
+    std::vector<Rigidbody*> bodies;
+    std::vector<glm::vec3> starts;
+    std::vector<ColliderEntry> blockers;
+    std::vector<ColliderEntry> moving;
+    std::vector<shapes::Shape> own;
+    // UpdateContacts
     std::vector<ColliderEntry> entries;
     std::vector<std::size_t> order;
     std::vector<std::pair<Key, Contact>> current;
@@ -96,32 +113,54 @@ void PhysicsModule::RemoveBody(Rigidbody& body) { RemoveAndPrune(_bodies, body);
 
 bool PhysicsModule::InContact(const Collider& a, const Collider& b) const { return _contacts.count(MakeKey(a, b)) > 0; }
 
+// Collider::attachedRigidbody, told from the objects that hold a running body: only on those
+// is the object's body looked up, so the walk up a deep tree costs no type tests elsewhere.
+Rigidbody* PhysicsModule::AttachedBody(const Collider& collider) const {
+    const std::vector<const GameObject*>& holders = _lists->bodyObjects;
+    if (holders.empty()) return nullptr;
+    for (const Transform* t = &collider.transform(); t != nullptr; t = t->parent()) {
+        const GameObject& object = t->gameObject();
+        if (std::find(holders.begin(), holders.end(), &object) == holders.end()) continue;
+        if (Rigidbody* body = object.GetComponent<Rigidbody>(); body && body->isActiveAndEnabled()) return body;
+    }
+    return nullptr;
+}
+
 void PhysicsModule::OnFixedStep() {
+    _lists->bodyObjects.clear();
+    for (const auto& ref : _bodies)
+        if (Rigidbody* body = ref.Get(); body && body->isActiveAndEnabled())
+            _lists->bodyObjects.push_back(&body->gameObject());
+    _lists->attached.clear();
+    for (const auto& ref : _colliders)
+        if (Collider* c = ref.Get(); c && c->isActiveAndEnabled()) _lists->attached.push_back({c, AttachedBody(*c)});
     IntegrateAndResolve(Time::fixedDeltaTime());
     UpdateContacts();
 }
 
 void PhysicsModule::IntegrateAndResolve(float dt) {
-    std::vector<Rigidbody*> bodies;
-    bodies.reserve(_bodies.size());
+    std::vector<Rigidbody*>& bodies = _lists->bodies;
+    bodies.clear();
     for (const auto& ref : _bodies)
         if (Rigidbody* body = ref.Get(); body && body->isActiveAndEnabled()) bodies.push_back(body);
     if (bodies.empty()) return;
 
-    std::vector<glm::vec3> starts;
-    starts.reserve(bodies.size());
+    std::vector<glm::vec3>& starts = _lists->starts;
+    starts.clear();
     for (Rigidbody* body : bodies) {
         starts.push_back(body->position());
         body->Integrate(dt);
     }
 
     // Blockers: solid colliders of no dynamic body, as they stand after integration.
-    std::vector<ColliderEntry> blockers;
-    std::vector<ColliderEntry> moving;
-    for (const auto& ref : _colliders) {
-        Collider* c = ref.Get();
-        if (c == nullptr || !c->isActiveAndEnabled() || c->isTrigger()) continue;
-        Rigidbody* body = c->attachedRigidbody();
+    std::vector<ColliderEntry>& blockers = _lists->blockers;
+    std::vector<ColliderEntry>& moving = _lists->moving;
+    blockers.clear();
+    moving.clear();
+    for (const ContactLists::Attached& a : _lists->attached) {
+        Collider* c = a.collider;
+        if (c->isTrigger()) continue;
+        Rigidbody* body = a.body;
         if (body == nullptr || body->isKinematic())
             blockers.push_back({c, body, c->WorldShape()});
         else
@@ -132,7 +171,8 @@ void PhysicsModule::IntegrateAndResolve(float dt) {
         Rigidbody& body = *bodies[i];
         if (body.isKinematic()) continue;
         Transform& t = body.transform();
-        std::vector<shapes::Shape> own;
+        std::vector<shapes::Shape>& own = _lists->own;
+        own.clear();
         for (const ColliderEntry& e : moving)
             if (e.body == &body) own.push_back(e.collider->WorldShape());
         for (int pass = 0; pass < kSolverPasses && !own.empty() && !blockers.empty(); ++pass) {
@@ -170,9 +210,8 @@ void PhysicsModule::UpdateContacts() {
     ContactLists& lists = *_lists;
     std::vector<ColliderEntry>& entries = lists.entries;
     entries.clear();
-    for (const auto& ref : _colliders)
-        if (Collider* c = ref.Get(); c && c->isActiveAndEnabled())
-            entries.push_back({c, c->attachedRigidbody(), c->WorldShape()});
+    for (const ContactLists::Attached& a : lists.attached)
+        entries.push_back({a.collider, a.body, a.collider->WorldShape()});
 
     // Sweep along x: only colliders whose bounds overlap on x are tested further.
     std::vector<std::size_t>& order = lists.order;

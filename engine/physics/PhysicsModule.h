@@ -48,6 +48,7 @@ private:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
 
+    Rigidbody* AttachedBody(const Collider& collider) const;
     void IntegrateAndResolve(float dt);
     void UpdateContacts();
 

@@ -65,9 +65,14 @@ std::vector<GameObject*> World::AllObjects() const {
 
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> out;
+    RootObjects(out);
+    return out;
+}
+
+void World::RootObjects(std::vector<GameObject*>& out) const {
+    out.clear();
     for (const auto& o : _objects)
         if (o && !o->_destroying && o->transform().parent() == nullptr) out.push_back(o.get());
-    return out;
 }
 
 GameObject* World::Find(std::string_view name) const {
@@ -179,8 +184,10 @@ void World::OnComponentAttached(GameObject& object, Component& c) {
 
 void World::RunPendingStarts() {
     if (_pendingStarts.empty()) return;
-    auto pending = std::move(_pendingStarts);
-    _pendingStarts.clear();
+    // The queue is swapped with a kept list, so that both keep their room from frame to
+    // frame; starts queued by a Start go to the emptied queue, for the next pass.
+    std::vector<Ref<Component>>& pending = _runningStarts;
+    pending.swap(_pendingStarts);
     for (auto& ref : pending) {
         Component* c = ref.Get();
         if (c == nullptr) continue;
@@ -190,6 +197,7 @@ void World::RunPendingStarts() {
         SyncRunLists(*c);
         Guard([&] { c->Start(); });
     }
+    pending.clear();
 }
 
 void World::SyncRunLists(Component& c) {

@@ -43,6 +43,8 @@ public:
     // All live objects, in creation order (roots and children).
     std::vector<GameObject*> AllObjects() const;
     std::vector<GameObject*> RootObjects() const;
+    // The same, into `out` (cleared first), for callers that keep the list's room.
+    void RootObjects(std::vector<GameObject*>& out) const;
     // First active object with that name, searching every object.
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
@@ -142,6 +144,7 @@ private:
     RunList _lateUpdates;
     std::uint64_t _nextSerial = 0;
     std::vector<Ref<Component>> _pendingStarts;
+    std::vector<Ref<Component>> _runningStarts; // the starts RunPendingStarts works through, kept
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
     std::vector<Ref<GameObject>> _heldActivation;

@@ -138,9 +138,15 @@ GroupState EffectiveGroupState(const GameObject& object) {
 }
 
 std::vector<VisibleGraphic> CollectVisibleGraphics(const World& world) {
-    std::vector<VisibleGraphic> out;
-    for (GameObject* root : world.RootObjects()) Visit(*root, false, GroupState{}, out);
-    return out;
+    GraphicLists lists;
+    CollectVisibleGraphics(world, lists);
+    return std::move(lists.visible);
+}
+
+void CollectVisibleGraphics(const World& world, GraphicLists& lists) {
+    world.RootObjects(lists.roots);
+    lists.visible.clear();
+    for (GameObject* root : lists.roots) Visit(*root, false, GroupState{}, lists.visible);
 }
 
 } // namespace engine

@@ -85,4 +85,13 @@ struct VisibleGraphic {
 // Every shown graphic of the world in drawing order; valid until the scene changes.
 std::vector<VisibleGraphic> CollectVisibleGraphics(const World& world);
 
+// The lists a collection works with, kept by a caller that collects often (the event
+// system, at every press and release), so that a collection allocates nothing once they
+// have grown to the scene's size.
+struct GraphicLists {
+    std::vector<GameObject*> roots;
+    std::vector<VisibleGraphic> visible; // the result, as CollectVisibleGraphics returns it
+};
+void CollectVisibleGraphics(const World& world, GraphicLists& lists);
+
 } // namespace engine

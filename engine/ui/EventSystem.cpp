@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
@@ -26,22 +27,43 @@ GameObject* FindHandler(GameObject* from) {
 // Calls f on every active and enabled handler of type H on the object, logging errors.
 template <class H, class F>
 void Execute(GameObject& object, F&& f) {
-    std::vector<Ref<Component>> handlers;
-    for (const auto& c : object.components())
-        if (dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
-    for (auto& ref : handlers) {
+    // The handlers are taken before any runs (a handler may add or remove components): the
+    // usual few on the stack, any more in a list.
+    constexpr std::size_t kOnStack = 8;
+    std::array<Ref<Component>, kOnStack> first;
+    std::vector<Ref<Component>> more;
+    std::size_t count = 0;
+    for (const auto& c : object.components()) {
+        if (!dynamic_cast<H*>(c.get())) continue;
+        if (count < kOnStack)
+            first[count] = Ref<Component>(c.get());
+        else
+            more.emplace_back(c.get());
+        ++count;
+    }
+    const auto run = [&f](const Ref<Component>& ref) {
         Component* c = ref.Get();
-        if (c == nullptr || !c->isActiveAndEnabled()) continue;
+        if (c == nullptr || !c->isActiveAndEnabled()) return;
         H* handler = dynamic_cast<H*>(c);
         World::Guard([&] { f(*handler); });
-    }
+    };
+    for (std::size_t i = 0; i < count && i < kOnStack; ++i) run(first[i]);
+    for (const Ref<Component>& ref : more) run(ref);
 }
 
 } // namespace
 
 std::vector<RaycastResult> RaycastUI(const World& world, glm::vec2 screenPoint) {
     std::vector<RaycastResult> hits;
-    const auto visible = CollectVisibleGraphics(world);
+    GraphicLists lists;
+    RaycastUI(world, screenPoint, hits, lists);
+    return hits;
+}
+
+void RaycastUI(const World& world, glm::vec2 screenPoint, std::vector<RaycastResult>& hits, GraphicLists& lists) {
+    hits.clear();
+    CollectVisibleGraphics(world, lists);
+    const std::vector<VisibleGraphic>& visible = lists.visible;
     for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g->raycastTarget() || !it->blocksRaycasts) continue;
@@ -49,7 +71,11 @@ std::vector<RaycastResult> RaycastUI(const World& world, glm::vec2 screenPoint) 
         if (rt == nullptr || !rt->ContainsScreenPoint(screenPoint)) continue;
         hits.push_back(RaycastResult{Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), it->depth, screenPoint});
     }
-    return hits;
+}
+
+RaycastResult EventSystem::TopHit(glm::vec2 position) {
+    RaycastUI(gameObject().world(), position, _hits, _graphics);
+    return _hits.empty() ? RaycastResult{} : _hits.front();
 }
 
 EventSystem* EventSystem::current() {
@@ -74,7 +100,9 @@ void EventSystem::OnDisable() {
 
 void EventSystem::Process() {
     const InputModule& input = Engine::Current().GetModule<InputModule>();
-    const std::vector<Touch> touches = input.touches();
+    // A copy: handlers may change what the input module holds.
+    _touches.assign(input.touches().begin(), input.touches().end());
+    const std::vector<Touch>& touches = _touches;
     Ref<EventSystem> self(this);
     auto running = [&] { return self && isActiveAndEnabled(); };
     for (const Touch& touch : touches) {
@@ -116,11 +144,11 @@ void EventSystem::Pressed(int pointerId, glm::vec2 position) {
     data.position = position;
     data.pressPosition = position;
     data.eligibleForClick = true;
-    const auto hits = RaycastAll(position);
-    if (hits.empty()) return;
-    data.pointerCurrentRaycast = hits.front();
-    data.pointerPressRaycast = hits.front();
-    GameObject* hit = hits.front().gameObject.Get();
+    const RaycastResult top = TopHit(position);
+    if (!top.gameObject) return;
+    data.pointerCurrentRaycast = top;
+    data.pointerPressRaycast = top;
+    GameObject* hit = top.gameObject.Get();
     data.rawPointerPress = hit;
 
     GameObject* down = FindHandler<IPointerDownHandler>(hit);
@@ -129,20 +157,27 @@ void EventSystem::Pressed(int pointerId, glm::vec2 position) {
     data.pointerPress = down ? Ref<GameObject>(down) : press.clickTarget;
     if (down) Execute<IPointerDownHandler>(*down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     // A handler may have switched the event system off; it then keeps no press.
-    if (self && isActiveAndEnabled()) _presses.insert_or_assign(pointerId, std::move(press));
+    if (!self || !isActiveAndEnabled()) return;
+    if (!_spare.empty() && !_presses.contains(pointerId)) {
+        _spare.key() = pointerId;
+        _spare.mapped() = std::move(press);
+        _presses.insert(std::move(_spare));
+    } else {
+        _presses.insert_or_assign(pointerId, std::move(press));
+    }
 }
 
 void EventSystem::Released(int pointerId, glm::vec2 position, bool allowClick) {
     auto it = _presses.find(pointerId);
     if (it == _presses.end()) return;
-    Press press = std::move(it->second);
-    _presses.erase(it);
+    auto node = _presses.extract(it);
+    Press press = std::move(node.mapped());
+    _spare = std::move(node);
     Ref<EventSystem> self(this);
 
     PointerEventData& data = press.data;
     data.position = position;
-    const auto hits = RaycastAll(position);
-    data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    data.pointerCurrentRaycast = TopHit(position);
     GameObject* releasedOn = data.pointerCurrentRaycast.gameObject.Get();
 
     if (GameObject* up = press.upTarget.Get())

@@ -20,13 +20,17 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/Input.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
 
 // Every graphic under the screen point that catches touches, top-most first.
 std::vector<RaycastResult> RaycastUI(const World& world, glm::vec2 screenPoint);
+// The same into `hits` (cleared first), collecting with the caller's kept lists.
+void RaycastUI(const World& world, glm::vec2 screenPoint, std::vector<RaycastResult>& hits, GraphicLists& lists);
 
 class EventSystem final : public Component {
 public:
@@ -53,8 +57,17 @@ private:
     };
     void Pressed(int pointerId, glm::vec2 position);
     void Released(int pointerId, glm::vec2 position, bool allowClick);
+    // The first graphic under the point that catches touches, or an empty result; uses the
+    // kept lists below.
+    RaycastResult TopHit(glm::vec2 position);
 
     std::map<int, Press> _presses;
+    // Kept from press to press, so that pointer events allocate nothing once they have
+    // grown: the frame's touches, the raycast's lists and the node of the last ended press.
+    std::vector<Touch> _touches;
+    std::vector<RaycastResult> _hits;
+    GraphicLists _graphics;
+    std::map<int, Press>::node_type _spare;
 };
 
 } // namespace engine

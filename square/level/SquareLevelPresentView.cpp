@@ -1,5 +1,6 @@
 #include "square/level/SquareLevelPresentView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/app/MainApp.h"
@@ -113,10 +114,9 @@ void SquareLevelPresentView::Init() {
 }
 
 engine::Delegate<> SquareLevelPresentView::UpdateDelegate() {
-    // Through a handle, so a level destroyed without its OnDestroy is never called.
-    return engine::Delegate<>::Keyed(this, 0, [self = engine::Ref<SquareLevelPresentView>(this)] {
-        if (SquareLevelPresentView* view = self.Get()) view->UpdateCustom();
-    });
+    // Guarded by the view's life, so a level destroyed without its OnDestroy is never called;
+    // copies of it (an event changed during a raise copies its list) allocate nothing.
+    return engine::Delegate<>::Guarded(this, &SquareLevelPresentView::UpdateCustom);
 }
 
 void SquareLevelPresentView::OnDestroy() {
@@ -149,12 +149,16 @@ PointsInterest* SquareLevelPresentView::GetPointsInterest(PlaceInterestType type
     return nullptr;
 }
 
+// One of the racks with room, each as likely: counts them, draws one and finds it again, so
+// that a customer's look-up allocates nothing.
 NPCInteractiveObject* SquareLevelPresentView::GetFreeSpaceRack() const {
-    std::vector<NPCInteractiveObject*> free;
+    const auto hasRoom = [](const engine::Ref<NPCInteractiveObject>& rack) { return rack && rack->FreePlaceCount(); };
+    const auto count = std::count_if(_fields.npcInteractiveObect.begin(), _fields.npcInteractiveObect.end(), hasRoom);
+    if (count == 0) return nullptr;
+    auto chosen = engine::Random::Range(0, static_cast<int>(count));
     for (const auto& rack : _fields.npcInteractiveObect)
-        if (rack && rack->FreePlaceCount()) free.push_back(rack.Get());
-    if (free.empty()) return nullptr;
-    return free[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
+        if (hasRoom(rack) && chosen-- == 0) return rack.Get();
+    return nullptr;
 }
 
 NPCInteractiveObject* SquareLevelPresentView::GetRack(InteractiveObjectName type) const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -133,6 +134,96 @@ TEST(Event, ARaiseFromInsideARaiseCallsTheEntriesPresentWhenItStarts) {
     }));
     ev.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"outer", "outer", "late"}));
+}
+
+// Changes made during raises, raise after raise, reuse the list an earlier raise held: each
+// raise still sees the entries present when it started, also with a copy of the event that
+// shares a list and a raise nested in another.
+TEST(Event, ChangesDuringRaiseAfterRaiseReachOnlyLaterRaises) {
+    std::vector<std::string> calls;
+    engine::Event<> ev;
+    Listener b{&calls, "b"};
+    int raise = 0;
+    std::vector<engine::Event<>> copies;
+    ev.Add(engine::Delegate<>([&] {
+        calls.push_back("a" + std::to_string(raise));
+        if (raise % 2 == 0)
+            ev.Add(&b, &Listener::OnRaise);
+        else
+            ev.Remove(&b, &Listener::OnRaise);
+        if (raise == 3) copies.push_back(ev);
+        if (raise == 4) {
+            ++raise;
+            ev.Invoke(); // nested: sees b, added by this raise
+        }
+    }));
+    for (raise = 0; raise < 7; ++raise) ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a1", "b", "a2", "a3", "b", "a4", "a5", "b", "a6"}));
+    ASSERT_EQ(copies.size(), 1u);
+    calls.clear();
+    copies[0].Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a7"})) << "the copy has the entries it was made with";
+    EXPECT_EQ(ev.Count(), 1u) << "the copy's raise took b off the original";
+}
+
+TEST(Event, ACallableRemovedDuringARaiseIsReleasedByTheNextRaise) {
+    engine::Event<> ev;
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = token;
+    engine::Delegate<> holder([token] { ++*token; });
+    token.reset();
+    ev.Add(holder);
+    ev.Add(engine::Delegate<>([&] { ev.Remove(holder); }));
+    ev.Invoke();
+    holder = engine::Delegate<>();
+    EXPECT_FALSE(watch.expired()) << "the list the raise held keeps it until the next raise";
+    ev.Invoke();
+    EXPECT_TRUE(watch.expired());
+}
+
+struct LivingTarget : engine::Object {
+    int calls = 0;
+    void Hit() { ++calls; }
+};
+
+// A guarded delegate calls its object while it lives and does nothing once it is gone, also
+// from a raise that still holds it; it unsubscribes as the plain delegate of the same object.
+TEST(Event, AGuardedDelegateCallsOnlyALivingObject) {
+    engine::Event<> ev;
+    auto target = std::make_unique<LivingTarget>();
+    auto other = std::make_unique<LivingTarget>();
+    ev.Add(engine::Delegate<>::Guarded(target.get(), &LivingTarget::Hit));
+    ev.Add(engine::Delegate<>([&] { target.reset(); }));
+    ev.Add(engine::Delegate<>::Guarded(other.get(), &LivingTarget::Hit));
+    ev.Invoke();
+    EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(other->calls, 1);
+    ev.Invoke(); // the first entry's object is gone: nothing happens
+    EXPECT_EQ(other->calls, 2);
+    ev.Remove(other.get(), &LivingTarget::Hit);
+    ev.Invoke();
+    EXPECT_EQ(other->calls, 2) << "removed by its plain delegate";
+    EXPECT_EQ(ev.Count(), 2u);
+}
+
+struct SharedTarget {
+    int calls = 0;
+    void Hit() { ++calls; }
+};
+
+TEST(Event, ADelegateGuardedByASharedOwnerStopsWithIt) {
+    engine::Event<> ev;
+    auto target = std::make_shared<SharedTarget>();
+    SharedTarget* raw = target.get();
+    const engine::Delegate<> guarded =
+        engine::Delegate<>::Guarded(std::weak_ptr<const void>(target), raw, &SharedTarget::Hit);
+    ev.Add(guarded);
+    ev.Invoke();
+    EXPECT_EQ(target->calls, 1);
+    target.reset();
+    ev.Invoke(); // the sanitizer reports a call that reaches the freed target
+    ev.Remove(guarded);
+    EXPECT_EQ(ev.Count(), 0u);
 }
 
 TEST(Event, ACopyKeepsItsOwnEntries) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationModule.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Engine.h"
 
@@ -44,6 +45,9 @@ protected:
     engine::World& world() { return _engine->world(); }
 
     void RunFrames(int frames) { _engine->Run(frames); }
+    // The animators of the current engine record the calls made on them, for tests that
+    // read Animator::calls().
+    void RecordAnimatorCalls() { _engine->GetModule<engine::AnimationModule>().SetRecordCalls(true); }
     // Runs frames until the predicate holds; fails the test when it did not within maxFrames.
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames = 600);
 

@@ -126,6 +126,7 @@ TEST_F(TutorialTest, AnAdvanceCompletesTheStepInProgressWhateverItsName) {
 }
 
 TEST_F(TutorialTest, EachActivationResetsTheArrowsAnimatorThenPlacesItAtTheStepsPoint) {
+    RecordAnimatorCalls();
     Boot();
     engine::Animator& animator = *Tutorial().Arrow()->GetAnimator();
     RunFrames(30); // the bob runs on

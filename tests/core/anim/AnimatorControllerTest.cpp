@@ -38,6 +38,7 @@ std::vector<int> TriggerIds(const engine::Animator& animator) {
 
 class AnimatorControllerTest : public testsupport::EngineTest {
 protected:
+    AnimatorControllerTest() { RecordAnimatorCalls(); }
     template <class W = AnimatorCustom, class... Extra>
     W& MakeWrapper(const std::string& name, AnimatorUserType type, Extra&&... extra) {
         auto& object = world().CreateGameObject(name);

@@ -67,7 +67,10 @@ std::vector<std::string> Triggers(const engine::Animator& animator) {
 
 class AnimatorWrappersTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override { Install({&_controller}); }
+    void SetUp() override {
+        RecordAnimatorCalls();
+        Install({&_controller});
+    }
     void Install(std::vector<Managers::Interfaces::IController*> controllers) {
         Managers::GameClient::Install(
             std::make_unique<TestClient>(std::make_shared<TestGameplayManager>(std::move(controllers))));

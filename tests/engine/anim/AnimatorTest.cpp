@@ -66,7 +66,10 @@ public:
 
 class AnimatorTest : public testsupport::EngineTest {
 protected:
-    AnimatorTest() { ResetEngine(OneStepPerFrame()); }
+    AnimatorTest() {
+        ResetEngine(OneStepPerFrame());
+        RecordAnimatorCalls();
+    }
 
     engine::Animator&
     MakeAnimator(std::shared_ptr<const engine::AnimatorDefinition> definition = CharacterController()) {
@@ -130,6 +133,22 @@ INSTANTIATE_TEST_SUITE_P(Animation, ParameterTable,
                          ::testing::Values(ParameterCase{"WithDefinition", true},
                                            ParameterCase{"WithoutDefinition", false}),
                          [](const ::testing::TestParamInfo<ParameterCase>& row) { return row.param.name; });
+
+// A run that does not ask for the record keeps none, however many calls are made: the
+// record would otherwise grow for the whole game.
+TEST_F(AnimatorTest, CallsAreRecordedOnlyWhileTheEngineAsksForIt) {
+    engine().GetModule<engine::AnimationModule>().SetRecordCalls(false);
+    engine::Animator& animator = MakeAnimator();
+    for (int i = 0; i < 100; ++i) {
+        animator.SetTrigger("Reset");
+        animator.SetBool("IsWork", i % 2 == 0);
+    }
+    EXPECT_THAT(animator.calls(), IsEmpty());
+    EXPECT_TRUE(animator.GetBool("IsWork") == false && animator.IsTriggerSet("Reset")) << "the calls still act";
+    engine().GetModule<engine::AnimationModule>().SetRecordCalls(true);
+    animator.SetBool("IsWork", true);
+    EXPECT_EQ(animator.calls().size(), 1u);
+}
 
 TEST_F(AnimatorTest, DefaultsComeFromTheDefinitionAndUndeclaredOrMistypedParametersAreIgnored) {
     engine::Animator& animator = MakeAnimator();

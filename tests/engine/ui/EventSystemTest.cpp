@@ -187,6 +187,21 @@ TEST_F(EventSystemTest, TwoFingersAreTrackedApart) {
     EXPECT_THAT(log, ElementsAre("button:down", "other:down", "other:up", "other:click", "button:up", "button:click"));
 }
 
+// An ended press's place is kept for the next press: presses of other fingers, and a
+// finger that presses again while another is held, each keep their own targets.
+TEST_F(EventSystemTest, PressesAfterEndedOnesKeepTheirOwnTargets) {
+    input->AddTouches({Touch{0, kOnButton, TouchPhase::Began}})
+        .AddTouches({Touch{0, kOnButton, TouchPhase::Ended}})
+        .AddTouches({Touch{3, kOnOther, TouchPhase::Began}})
+        .AddTouches({Touch{3, kOnOther, TouchPhase::Stationary}, Touch{0, kOnButton, TouchPhase::Began}})
+        .AddTouches({Touch{3, kOnButton, TouchPhase::Ended}, Touch{0, kOnButton, TouchPhase::Stationary}})
+        .AddTouches({Touch{0, kOnOther, TouchPhase::Ended}});
+    RunFrames(6);
+    EXPECT_THAT(log, ElementsAre("button:down", "button:up", "button:click", "other:down", "button:down", "other:up",
+                                 "button:up"));
+    EXPECT_EQ(clicks, 1) << "both later releases were away from their pressed element";
+}
+
 TEST_F(EventSystemTest, PointerButtonActsAsAPressWhenThereAreNoTouches) {
     engine::InputFrame down;
     down.pointer = kOnButton;

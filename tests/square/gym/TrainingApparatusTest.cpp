@@ -26,6 +26,7 @@ constexpr float TrainingTime = 1.0f;
 
 class TrainingApparatusTest : public squaretest::SquareWorkTest {
 protected:
+    TrainingApparatusTest() { RecordAnimatorCalls(); }
     TrainingApparatus& MakeApparatus(InteractiveObjectName name) {
         TrainingApparatus* apparatus = nullptr;
         {

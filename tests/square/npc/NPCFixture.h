@@ -79,6 +79,7 @@ using Tuning = std::map<std::string, engine::JsonValue>;
 
 class NPCTest : public testsupport::EngineTest {
 protected:
+    NPCTest() { RecordAnimatorCalls(); }
     // Registers the game's content (over a copy of its assets when `tuning` changes any
     // value), installs the services and starts the game scene. With `waitForSquare` it
     // returns once the first switch to the square has run.

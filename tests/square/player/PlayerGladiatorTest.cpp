@@ -19,6 +19,7 @@ using ::testing::IsEmpty;
 
 class GladiatorTest : public PlayerTest {
 protected:
+    GladiatorTest() { RecordAnimatorCalls(); }
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(std::ceil(seconds * 60.0f))); }
 
     static engine::Animator& Animator() {

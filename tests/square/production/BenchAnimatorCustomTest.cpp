@@ -16,6 +16,7 @@ using engine::AnimatorCall;
 class BenchAnimatorTest : public testsupport::EngineTest {
 protected:
     BenchAnimatorTest() {
+        RecordAnimatorCalls();
         engine::GameObject& bench = world().CreateGameObject("Bench");
         animator = &bench.AddComponent<engine::Animator>(Content::BenchAnimatorDefinition());
         wrapper = &bench.AddComponent<General::BenchAnimatorCustom>(engine::Ref<engine::Animator>(animator),

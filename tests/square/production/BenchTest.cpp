@@ -31,6 +31,7 @@ const glm::vec3 CentrePosition{0.0f, 1.0f, 0.0f};
 
 class BenchTest : public squaretest::SquareWorkTest {
 protected:
+    BenchTest() { RecordAnimatorCalls(); }
     // A sword workbench with `materials` in its input and an output of `outputRoom`.
     // `suffix` tells the storage points of several benches of one run apart.
     Bench& MakeBench(int materials, int outputRoom, const std::string& suffix = "") {
