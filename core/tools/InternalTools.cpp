@@ -8,7 +8,7 @@
 
 namespace Tools {
 
-engine::tween::Sequence InternalTools::ActionDelayed(std::function<void()> callback, float delay) {
+engine::tween::Sequence InternalTools::ActionDelayed(engine::tween::Callback callback, float delay) {
     engine::tween::Sequence sequence = engine::tween::NewSequence();
     sequence.InsertCallback(delay, std::move(callback));
     return sequence;

@@ -18,7 +18,7 @@ public:
 
     // A new sequence that calls `callback` at `delay` seconds of scaled time; killing the
     // sequence before then cancels the call.
-    static engine::tween::Sequence ActionDelayed(std::function<void()> callback, float delay);
+    static engine::tween::Sequence ActionDelayed(engine::tween::Callback callback, float delay);
 
     // Whether any UI element that catches touches lies under the pointer; false when there
     // is no current event system.

@@ -11,7 +11,7 @@ namespace General {
 Timer::Timer(engine::Ref<engine::Image> timerImage, float timeItem)
     : _timerImage(std::move(timerImage)), _timeItem(timeItem) {}
 
-void Timer::StartTimer(std::function<void()> callback, float time, bool isRevert) {
+void Timer::StartTimer(Callback callback, float time, bool isRevert) {
     _isPause = false;
     _revert = isRevert ? 1.0f : 0.0f;
     // A running timer keeps its single subscription, so a restart does not tick twice.
@@ -53,7 +53,7 @@ void Timer::Tick() {
         return;
     }
     // The timer is idle before its callback runs, so a callback may start it again.
-    std::function<void()> callback = std::move(_timerCallback);
+    Callback callback = std::move(_timerCallback);
     ResetTimer();
     if (callback) callback();
 }

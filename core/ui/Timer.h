@@ -25,6 +25,7 @@
 #include <functional>
 
 #include "engine/base/Event.h"
+#include "engine/base/InlineFunction.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
@@ -37,7 +38,10 @@ public:
     // The editor fields: the radial image and the default length in seconds.
     Timer(engine::Ref<engine::Image> timerImage, float timeItem);
 
-    void StartTimer(std::function<void()> callback, float time, bool isRevert);
+    // Room for a callback holding a few handles and a nested callback without allocating.
+    using Callback = engine::InlineFunction<void(), 96>;
+
+    void StartTimer(Callback callback, float time, bool isRevert);
     void SetActive(bool isActive);
     void TakeTime(float number);
     void ResetTimer();
@@ -59,7 +63,7 @@ private:
     void Unsubscribe();
     engine::Delegate<> TickDelegate();
 
-    std::function<void()> _timerCallback;
+    Callback _timerCallback;
     engine::Ref<engine::Image> _timerImage;
     float _timeItem = 1.0f;
     float _timerItem = 0.0f;

@@ -53,7 +53,7 @@ public:
     Tween& SetLoops(int loops);
     // The callback run once when the tween ends by itself (never on Kill); replaces an earlier
     // one; may be set at any time while the tween is active.
-    Tween& OnComplete(std::function<void()> callback);
+    Tween& OnComplete(Callback callback);
     // Stops the tween where it stands, without completing it. Safe from anywhere, including
     // the tween's own callbacks; does nothing for an inactive handle or a tween inside a
     // sequence (that one goes with its sequence).
@@ -88,17 +88,17 @@ public:
     // Adds a tween starting at `atPosition` seconds; the sequence lasts at least until it ends.
     Sequence& Insert(float atPosition, const Tween& tween);
     // Runs `callback` when the sequence reaches `atPosition`; the sequence lasts at least that.
-    Sequence& InsertCallback(float atPosition, std::function<void()> callback);
+    Sequence& InsertCallback(float atPosition, Callback callback);
     // Lengthens the sequence by `interval` seconds.
     Sequence& AppendInterval(float interval);
     // Runs `callback` at the current end of the sequence.
-    Sequence& AppendCallback(std::function<void()> callback);
+    Sequence& AppendCallback(Callback callback);
 
     Sequence& SetLoops(int loops) {
         Tween::SetLoops(loops);
         return *this;
     }
-    Sequence& OnComplete(std::function<void()> callback) {
+    Sequence& OnComplete(Callback callback) {
         Tween::OnComplete(std::move(callback));
         return *this;
     }
@@ -126,15 +126,15 @@ namespace detail {
 template <class T>
 class ValueDriver final : public Driver {
 public:
-    ValueDriver(std::function<T()> getter, std::function<void(const T&)> setter, const T& end)
+    ValueDriver(InlineFunction<T()> getter, InlineFunction<void(const T&)> setter, const T& end)
         : _getter(std::move(getter)), _setter(std::move(setter)), _start(end), _end(end) {}
     void Start() override { _start = _getter(); }
     void Apply(float eased) override { _setter(Lerp<T>::Apply(_start, _end, eased)); }
     void ApplyEnd() override { _setter(_end); }
 
 private:
-    std::function<T()> _getter;
-    std::function<void(const T&)> _setter;
+    InlineFunction<T()> _getter;
+    InlineFunction<void(const T&)> _setter;
     T _start;
     T _end;
 };
@@ -147,8 +147,8 @@ Tween MakeHandle(const detail::Node& node);
 // `end`, written with `setter`. `target` (may be null) is the object the tween belongs to:
 // Kill(target) stops it and it dies with the target. Empty getter or setter: ArgumentNullException.
 template <class T>
-Tween To(const Object* target, std::type_identity_t<std::function<T()>> getter,
-         std::type_identity_t<std::function<void(const T&)>> setter, const T& end, float duration) {
+Tween To(const Object* target, std::type_identity_t<InlineFunction<T()>> getter,
+         std::type_identity_t<InlineFunction<void(const T&)>> setter, const T& end, float duration) {
     if (!getter) throw ArgumentNullException("getter");
     if (!setter) throw ArgumentNullException("setter");
     detail::Node& node = TweenManager::Current().CreateTween(target, duration);

@@ -167,7 +167,7 @@ void TweenManager::Nest(detail::Node& sequence, detail::Node& child, float start
     sequence.duration = std::max(sequence.duration, start + span);
 }
 
-void TweenManager::AddCallback(detail::Node& sequence, float at, std::function<void()> callback) {
+void TweenManager::AddCallback(detail::Node& sequence, float at, Callback callback) {
     CheckTime(at, "atPosition");
     if (sequence.kind != detail::NodeKind::Sequence)
         throw InvalidOperationException("Only a sequence can hold callbacks.");
@@ -222,7 +222,7 @@ void TweenManager::RunCompletion(detail::Node& node) {
     if (!node.onComplete) return;
     // The callback may set a new completion on its own tween: it must not destroy the one
     // that is running.
-    std::function<void()> callback = std::move(node.onComplete);
+    Callback callback = std::move(node.onComplete);
     node.onComplete = nullptr;
     World::Guard(callback);
     if (!node.onComplete && node.inUse) node.onComplete = std::move(callback);
@@ -385,7 +385,7 @@ Tween& Tween::SetLoops(int loops) {
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(Callback callback) {
     if (detail::Node* node = Resolve()) node->onComplete = std::move(callback);
     return *this;
 }
@@ -412,7 +412,7 @@ Sequence& Sequence::Insert(float atPosition, const Tween& tween) {
     return *this;
 }
 
-Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callback) {
+Sequence& Sequence::InsertCallback(float atPosition, Callback callback) {
     TweenManager::Current().AddCallback(RequireActive(), atPosition, std::move(callback));
     return *this;
 }
@@ -427,7 +427,7 @@ Sequence& Sequence::AppendInterval(float interval) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(Callback callback) {
     detail::Node& sequence = RequireActive();
     TweenManager::Current().AddCallback(sequence, sequence.duration, std::move(callback));
     return *this;

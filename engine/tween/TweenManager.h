@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/InlineFunction.h"
 #include "engine/base/Ref.h"
 #include "engine/loop/EngineModule.h"
 #include "engine/tween/Ease.h"
@@ -42,6 +43,10 @@ namespace engine::tween {
 
 class Tween;
 class Sequence;
+
+// What tweens and sequences call back: a callable of a few handles lives inside it, so making
+// one allocates nothing.
+using Callback = InlineFunction<void()>;
 
 namespace detail {
 
@@ -64,12 +69,12 @@ struct Element {
     float span = 0.0f; // duration of the nested tween, all its loops included
     float end = 0.0f;  // start + span
     Node* child = nullptr;
-    std::function<void()> callback;
+    Callback callback;
     bool fired = false;
 };
 
 struct Node {
-    static constexpr std::size_t kInlineDriverSize = 128;
+    static constexpr std::size_t kInlineDriverSize = 176;
 
     Node() = default;
     Node(const Node&) = delete;
@@ -116,7 +121,7 @@ struct Node {
     Node* parent = nullptr;
     const Object* target = nullptr;
     std::weak_ptr<char> targetLife;
-    std::function<void()> onComplete;
+    Callback onComplete;
     std::vector<Element> elements;
     Driver* driver = nullptr;
     bool driverInline = false;
@@ -157,7 +162,7 @@ public:
     std::uint64_t serial() const noexcept { return _serial; }
     void Kill(detail::Node& node) noexcept;
     void Nest(detail::Node& sequence, detail::Node& child, float start);
-    void AddCallback(detail::Node& sequence, float at, std::function<void()> callback);
+    void AddCallback(detail::Node& sequence, float at, Callback callback);
 
 private:
     static constexpr std::uint32_t kChunkSize = 256;

@@ -83,7 +83,7 @@ float InGameArenaPagePresenterView::Cooldown(ClickArenaState type) const {
     return 0.0f;
 }
 
-void InGameArenaPagePresenterView::ActivationTimer(std::function<void()> callback, ClickArenaState type) {
+void InGameArenaPagePresenterView::ActivationTimer(engine::InlineFunction<void()> callback, ClickArenaState type) {
     General::Timer* timer = GetTimer(type);
     if (timer == nullptr) {
         engine::Debug::LogError("[InGameArenaPagePresenterView] [ActivationTimer]: there is no such timer");

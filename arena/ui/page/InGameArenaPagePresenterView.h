@@ -73,7 +73,7 @@ public:
     // for the action's cooldown of BattleData; at its end the timer's object is deactivated
     // and `callback` runs. Without a timer for the action: the error "[InGameArenaPagePresenterView]
     // [ActivationTimer]: there is no such timer" and `callback` at once.
-    void ActivationTimer(std::function<void()> callback, Enumerators::ClickArenaState type);
+    void ActivationTimer(engine::InlineFunction<void()> callback, Enumerators::ClickArenaState type);
     // Kills the tweens of each listed marker's transform, returns it to its pool, then
     // empties the list.
     void ClearAllMarker();
