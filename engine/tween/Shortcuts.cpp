@@ -100,17 +100,23 @@ public:
     ShakeDriver(Transform& transform, bool scale, const glm::vec3& strength, int swings, float randomness, bool fadeOut)
         : _transform(transform), _scale(scale), _strength(strength), _swings(swings),
           _randomness(std::clamp(randomness, 0.0f, 180.0f)), _fadeOut(fadeOut) {
-        _offsets.reserve(static_cast<std::size_t>(_swings) + 1);
+        if (Count() > kInlineOffsets) _offsets.reserve(Count());
     }
 
     void Start() override {
         _start = _scale ? _transform.localScale() : _transform.localPosition();
-        _offsets.assign(static_cast<std::size_t>(_swings) + 1, glm::vec3(0.0f));
+        glm::vec3* offsets = Offsets();
+        if (Count() > kInlineOffsets) {
+            _offsets.assign(Count(), glm::vec3(0.0f));
+            offsets = _offsets.data();
+        } else {
+            std::fill_n(offsets, Count(), glm::vec3(0.0f));
+        }
         glm::vec3 direction = Masked(RandomDirection());
         for (int k = 1; k < _swings; ++k) {
             if (k > 1) direction = Masked(Turn(-direction));
             const float fade = _fadeOut ? static_cast<float>(_swings - k) / static_cast<float>(_swings) : 1.0f;
-            _offsets[static_cast<std::size_t>(k)] = direction * _strength * fade;
+            offsets[k] = direction * _strength * fade;
         }
     }
 
@@ -118,8 +124,8 @@ public:
         const float along = std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(_swings);
         const int i = std::min(static_cast<int>(along), _swings - 1);
         const float within = along - static_cast<float>(i);
-        const glm::vec3 offset =
-            glm::mix(_offsets[static_cast<std::size_t>(i)], _offsets[static_cast<std::size_t>(i) + 1], within);
+        const glm::vec3* offsets = Offsets();
+        const glm::vec3 offset = glm::mix(offsets[i], offsets[i + 1], within);
         Set(_start + offset);
     }
     void ApplyEnd() override { Set(_start); }
@@ -166,9 +172,17 @@ private:
     int _swings;
     float _randomness;
     bool _fadeOut;
+    // A shake of a few swings (the camera's jolt on a hit) keeps its offsets inside the tween,
+    // so starting one allocates nothing; a longer one keeps them in `_offsets`.
+    static constexpr std::size_t kInlineOffsets = 8;
+    std::size_t Count() const noexcept { return static_cast<std::size_t>(_swings) + 1; }
+    glm::vec3* Offsets() noexcept { return Count() > kInlineOffsets ? _offsets.data() : _inlineOffsets.data(); }
+
     glm::vec3 _start{0.0f};
     std::vector<glm::vec3> _offsets;
+    std::array<glm::vec3, kInlineOffsets> _inlineOffsets{};
 };
+static_assert(sizeof(ShakeDriver) <= detail::Node::kInlineDriverSize, "a shake must fit inside its tween");
 
 class PathDriver final : public detail::Driver {
 public:

@@ -74,7 +74,7 @@ struct Element {
 };
 
 struct Node {
-    static constexpr std::size_t kInlineDriverSize = 176;
+    static constexpr std::size_t kInlineDriverSize = 192;
 
     Node() = default;
     Node(const Node&) = delete;
