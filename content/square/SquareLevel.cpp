@@ -57,9 +57,12 @@ struct PlacePose {
     glm::vec3 euler{0.0f};
 };
 
-// Camera anchors look down on their spawns from the south.
-constexpr PlacePose kCameraPos[] = {{{-3.0f, 10.0f, -10.0f}, {45.0f, 0.0f, 0.0f}},
-                                    {{12.0f, 10.0f, -3.0f}, {45.0f, 0.0f, 0.0f}}};
+// Camera anchors look down on their spawns from the south at 45 degrees, 18 m up and 18 m
+// back: on a portrait screen that keeps the benches either side of the gladiator and the
+// customers queueing at the racks in view (nearer, the view is a narrow strip). The camera
+// follows at this offset; its yaw stays 0 so the joystick's up is the square's north.
+constexpr PlacePose kCameraPos[] = {{{-3.0f, 18.0f, -18.0f}, {45.0f, 0.0f, 0.0f}},
+                                    {{12.0f, 18.0f, -11.0f}, {45.0f, 0.0f, 0.0f}}};
 constexpr PlacePose kPlayerSpawn[] = {{{-3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
                                       {{12.0f, 0.0f, 7.0f}, {0.0f, 180.0f, 0.0f}}};
 

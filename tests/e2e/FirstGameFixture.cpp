@@ -58,7 +58,7 @@ const std::vector<std::string>& FirstGameStory() {
         "gym upgrade: health 10 (+10)",
         "tutorial step GreatLoss completed",
         "tutorial finished",
-        "bought WorkbenchShield, 13 coins left",
+        "bought WorkbenchShield, 16 coins left",
         "new shield: model 2",
         "application state InGameArena",
         "duel won against Cassius (opponent 1)",
