@@ -84,18 +84,6 @@ private:
     std::vector<std::string> _errors;
 };
 
-// Installs a log sink for its lifetime.
-class SinkScope {
-public:
-    explicit SinkScope(engine::ILogSink& sink) : _previous(engine::Debug::SetSink(&sink)) {}
-    ~SinkScope() { engine::Debug::SetSink(_previous); }
-    SinkScope(const SinkScope&) = delete;
-    SinkScope& operator=(const SinkScope&) = delete;
-
-private:
-    engine::ILogSink* _previous;
-};
-
 // A fresh folder of its own under the system's temporary directory (mkdtemp: created with
 // mode 0700 under an unpredictable name), removed with its contents when the object goes.
 class TemporaryFolder {
@@ -235,7 +223,7 @@ int Run(Options options) {
     }
 
     ReportingLogSink log;
-    SinkScope logScope(log);
+    engine::ScopedLogSink logScope(log);
 
     std::shared_ptr<engine::InputSource> input;
     int frames = options.frames.value_or(window && options.screenshot.empty() ? 0 : DefaultFrames);

@@ -139,15 +139,12 @@ private:
 class GameRun {
 public:
     explicit GameRun(const DataFolder& data)
-        : _input(std::make_shared<engine::ScriptedInputSource>()), _previousSink(engine::Debug::SetSink(&log)),
+        : _input(std::make_shared<engine::ScriptedInputSource>()), _sinkScope(log),
           _session(std::make_unique<Game::Session>(Game::SessionOptions{.dataDir = data.path(),
                                                                         .contentDir = SourceContent(),
                                                                         .seed = kSeed},
                                                    _input)) {}
-    ~GameRun() {
-        _session.reset();
-        engine::Debug::SetSink(_previousSink);
-    }
+    ~GameRun() { _session.reset(); }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
@@ -178,7 +175,7 @@ public:
 
 private:
     std::shared_ptr<engine::ScriptedInputSource> _input;
-    engine::ILogSink* _previousSink;
+    engine::ScopedLogSink _sinkScope;
     std::unique_ptr<Game::Session> _session;
 };
 

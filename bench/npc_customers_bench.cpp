@@ -178,7 +178,6 @@ std::filesystem::path TunedAssets(int customers) {
 class Square {
 public:
     explicit Square(int customers) : _assets(TunedAssets(customers)), _data(TempFolder("data")) {
-        _previousSink = engine::Debug::SetSink(&log);
         engine::EngineOptions options;
         options.seed = 2024;
         options.dataPath = _data;
@@ -200,7 +199,6 @@ public:
     }
     ~Square() {
         _engine.reset();
-        engine::Debug::SetSink(_previousSink);
         std::error_code ignored;
         std::filesystem::remove_all(_assets, ignored);
         std::filesystem::remove_all(_data, ignored);
@@ -237,7 +235,7 @@ public:
 private:
     std::filesystem::path _assets;
     std::filesystem::path _data;
-    engine::ILogSink* _previousSink = nullptr;
+    engine::ScopedLogSink _sinkScope{log};
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<benchsupport::SquareUpkeep> _upkeep;
 };

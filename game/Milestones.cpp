@@ -88,18 +88,20 @@ void Milestones::ObserveTutorial(std::vector<std::string>& out) {
     const auto* tutorial = Ready<Managers::Controller::TutorialController>(Gameplay());
     if (tutorial == nullptr || !tutorial->Record()) return;
     const std::vector<Data::StepTutorial>& rows = tutorial->Record()->Steps;
-    std::vector<bool> completed;
-    completed.reserve(rows.size());
-    for (const Data::StepTutorial& row : rows) completed.push_back(row.completed);
+    // The kept snapshot is compared and updated in place: a frame without news allocates
+    // nothing. Rows the snapshot lacks count as not completed before.
     if (!_tutorialSteps) {
-        _tutorialSteps = std::move(completed);
+        _tutorialSteps.emplace();
+        for (const Data::StepTutorial& row : rows) _tutorialSteps->push_back(row.completed);
         _tutorialFinished = tutorial->IsFinished();
         return;
     }
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (completed[i] && (i >= _tutorialSteps->size() || !(*_tutorialSteps)[i]))
+    _tutorialSteps->resize(rows.size(), false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].completed && !(*_tutorialSteps)[i])
             Add(out, "tutorial step " + Enumerators::ToString(rows[i].name) + " completed");
-    *_tutorialSteps = std::move(completed);
+        (*_tutorialSteps)[i] = rows[i].completed;
+    }
     if (tutorial->IsFinished() && !_tutorialFinished) Add(out, "tutorial finished");
     _tutorialFinished = tutorial->IsFinished();
 }
@@ -108,19 +110,22 @@ void Milestones::ObserveBenches(std::vector<std::string>& out) {
     const IGameplayManager* gameplay = Gameplay();
     const auto* level = Ready<Managers::Controller::LevelController>(gameplay);
     if (level == nullptr || !level->LevelRecord()) return;
-    std::vector<std::pair<Enumerators::InteractiveObjectName, bool>> benches;
-    for (const Data::BenchData& bench : level->LevelRecord()->Benches)
-        benches.emplace_back(bench.name, bench.isActivation);
-    if (_benches && _benches->size() == benches.size()) {
-        const auto* player = Ready<Managers::Controller::PlayerController>(gameplay);
-        for (std::size_t i = 0; i < benches.size(); ++i) {
-            if (!benches[i].second || (*_benches)[i].second) continue;
-            std::string text = "bought " + Enumerators::ToString(benches[i].first);
+    const std::vector<Data::BenchData>& rows = level->LevelRecord()->Benches;
+    // As for the tutorial: compared in place; a snapshot of another length starts anew.
+    if (!_benches || _benches->size() != rows.size()) {
+        _benches.emplace();
+        for (const Data::BenchData& bench : rows) _benches->emplace_back(bench.name, bench.isActivation);
+        return;
+    }
+    const auto* player = Ready<Managers::Controller::PlayerController>(gameplay);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].isActivation && !(*_benches)[i].second) {
+            std::string text = "bought " + Enumerators::ToString(rows[i].name);
             if (player != nullptr) text += ", " + Coins(player->CurrentCoin()) + " left";
             Add(out, text);
         }
+        (*_benches)[i] = {rows[i].name, rows[i].isActivation};
     }
-    _benches = std::move(benches);
 }
 
 void Milestones::ObservePlayer(std::vector<std::string>& out) {

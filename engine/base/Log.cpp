@@ -75,7 +75,10 @@ ILogSink* Debug::SetSink(ILogSink* sink) {
 
 ILogSink& Debug::Sink() { return *g_sink; }
 
-ScopedLogCapture::ScopedLogCapture() : _previous(Debug::SetSink(&_sink)) {}
-ScopedLogCapture::~ScopedLogCapture() { Debug::SetSink(_previous); }
+ScopedLogSink::ScopedLogSink(ILogSink& sink) : _previous(Debug::SetSink(&sink)) {}
+ScopedLogSink::~ScopedLogSink() { Debug::SetSink(_previous); }
+
+ScopedLogCapture::ScopedLogCapture() = default;
+ScopedLogCapture::~ScopedLogCapture() = default;
 
 } // namespace engine

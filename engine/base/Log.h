@@ -63,6 +63,18 @@ public:
 };
 
 // Installs a capturing sink for the lifetime of the object and restores the previous one.
+// Installs a sink for its lifetime and puts the previous one back when it goes.
+class ScopedLogSink {
+public:
+    explicit ScopedLogSink(ILogSink& sink);
+    ~ScopedLogSink();
+    ScopedLogSink(const ScopedLogSink&) = delete;
+    ScopedLogSink& operator=(const ScopedLogSink&) = delete;
+
+private:
+    ILogSink* _previous;
+};
+
 class ScopedLogCapture {
 public:
     ScopedLogCapture();
@@ -78,7 +90,7 @@ public:
 
 private:
     CapturingLogSink _sink;
-    ILogSink* _previous;
+    ScopedLogSink _scope{_sink};
 };
 
 } // namespace engine
