@@ -354,7 +354,7 @@ void FrameDrawer::DrawUi(Engine& engine, glm::ivec2 size) {
     _uiVertices.clear();
     _uiBatches.clear();
     for (const VisibleGraphic& shown : CollectVisibleGraphics(engine.world())) {
-        if (shown.alpha <= 0.0f) continue;
+        if (shown.alpha <= 0.0f || shown.worldSpace) continue;
         Graphic& graphic = *shown.graphic;
         const glm::mat4 toScreen = graphic.transform().localToWorldMatrix();
         const Rect rect = graphic.rectTransform().rect();

@@ -30,11 +30,13 @@ void ApplyGroups(const GameObject& object, GroupState& state) {
     }
 }
 
-void Visit(GameObject& object, bool inCanvas, GroupState group, std::vector<VisibleGraphic>& out) {
+void Visit(GameObject& object, bool inCanvas, bool worldSpace, GroupState group, std::vector<VisibleGraphic>& out) {
     if (!object.activeInHierarchy()) return;
     for (const auto& c : object.components()) {
         if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) {
             if (!canvas->enabled()) return;
+            // The first canvas on the way down is the root: its mode holds for the tree.
+            if (!inCanvas) worldSpace = canvas->renderMode() == RenderMode::WorldSpace;
             inCanvas = true;
         }
     }
@@ -44,10 +46,10 @@ void Visit(GameObject& object, bool inCanvas, GroupState group, std::vector<Visi
             auto* graphic = dynamic_cast<Graphic*>(c.get());
             if (graphic == nullptr || !graphic->isActiveAndEnabled()) continue;
             out.push_back(VisibleGraphic{graphic, static_cast<int>(out.size()), graphic->alpha() * group.alpha,
-                                         group.blocksRaycasts});
+                                         group.blocksRaycasts, worldSpace});
         }
     }
-    for (Transform* child : object.transform().children()) Visit(child->gameObject(), inCanvas, group, out);
+    for (Transform* child : object.transform().children()) Visit(child->gameObject(), inCanvas, worldSpace, group, out);
 }
 
 } // namespace
@@ -65,15 +67,27 @@ void Canvas::SetReferenceResolution(glm::vec2 size) {
     if (isActiveAndEnabled()) LayOut();
 }
 
+void Canvas::SetRenderMode(RenderMode mode) {
+    _renderMode = mode;
+    if (isActiveAndEnabled()) LayOut();
+}
+
+bool Canvas::isWorldSpace() const {
+    const Canvas* root = this;
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (const auto* above = t->gameObject().GetComponent<Canvas>()) root = above;
+    return root->_renderMode == RenderMode::WorldSpace;
+}
+
 float Canvas::scaleFactor() const {
-    if (_referenceResolution.x <= 0.0f || !isRootCanvas()) return 1.0f;
+    if (_referenceResolution.x <= 0.0f || !isRootCanvas() || _renderMode == RenderMode::WorldSpace) return 1.0f;
     const ScreenModule& screen = Engine::Current().GetModule<ScreenModule>();
     return std::min(static_cast<float>(screen.width()) / _referenceResolution.x,
                     static_cast<float>(screen.height()) / _referenceResolution.y);
 }
 
 void Canvas::LayOut() {
-    if (!isRootCanvas()) return;
+    if (!isRootCanvas() || _renderMode == RenderMode::WorldSpace) return;
     const ScreenModule& screen = Engine::Current().GetModule<ScreenModule>();
     const glm::vec2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
     const float factor = scaleFactor();
@@ -146,7 +160,7 @@ std::vector<VisibleGraphic> CollectVisibleGraphics(const World& world) {
 void CollectVisibleGraphics(const World& world, GraphicLists& lists) {
     world.RootObjects(lists.roots);
     lists.visible.clear();
-    for (GameObject* root : lists.roots) Visit(*root, false, GroupState{}, lists.visible);
+    for (GameObject* root : lists.roots) Visit(*root, false, false, GroupState{}, lists.visible);
 }
 
 } // namespace engine

@@ -1,8 +1,14 @@
 #pragma once
-// Canvas: the root of a UI tree in screen pixels. A root canvas (no Canvas above it)
-// covers the screen: its rectangle is the screen (origin bottom-left), whatever its
-// parent's transform, and it follows resolution changes. A Canvas inside another one is
-// only a switch: disabling it hides its subtree.
+// Canvas: the root of a UI tree. A root canvas (no Canvas above it) renders in one of two
+// modes:
+// - screen space (the default): its rectangle is the screen in pixels (origin
+//   bottom-left), whatever its parent's transform, and it follows resolution changes;
+// - world space: its rectangle is its own RectTransform's, placed in the world by its
+//   transform like any object (a scale of 0.01 makes a unit of the rectangle a centimetre).
+//   Its graphics are drawn in the 3D pass, depth-tested against the solids, and are never
+//   touch targets: raycasts of the event system see screen-space canvases only.
+// A Canvas inside another one is only a switch: disabling it hides its subtree; the root's
+// mode holds for the whole tree.
 //
 // A root canvas given a reference resolution (the screen size its UI is laid out for)
 // scales with the screen: its scale is s = min(screen width / reference width, screen
@@ -26,16 +32,26 @@ namespace engine {
 
 class Graphic;
 
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
 class Canvas final : public Component {
 public:
+    Canvas() = default;
+    explicit Canvas(RenderMode mode) : _renderMode(mode) {}
+
+    RenderMode renderMode() const noexcept { return _renderMode; }
+    // Switching a root canvas to screen space lays it out at once.
+    void SetRenderMode(RenderMode mode);
+    // The mode of the root canvas this canvas belongs to (itself when it is a root).
+    bool isWorldSpace() const;
     // No Canvas component on any ancestor.
     bool isRootCanvas() const;
-    // A root canvas makes its rectangle the screen; other canvases are left alone.
+    // A screen-space root canvas makes its rectangle the screen; other canvases are left alone.
     void LayOut();
     // (0, 0): none. Otherwise both sides must be positive (ArgumentOutOfRangeException).
     glm::vec2 referenceResolution() const noexcept { return _referenceResolution; }
     void SetReferenceResolution(glm::vec2 size);
-    // The scale of a root canvas on the current screen.
+    // The scale of a screen-space root canvas on the current screen (1 for a world canvas).
     float scaleFactor() const;
     RectTransform& rectTransform() { return RectTransform::Of(gameObject()); }
 
@@ -46,6 +62,7 @@ protected:
 
 private:
     glm::vec2 _referenceResolution{0.0f, 0.0f};
+    RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
 };
 
 class CanvasGroup final : public Component {
@@ -81,6 +98,7 @@ struct VisibleGraphic {
     int depth = 0;
     float alpha = 1.0f;         // colour alpha times group alphas
     bool blocksRaycasts = true; // from the enclosing groups
+    bool worldSpace = false;    // under a world-space root canvas: drawn in the 3D pass, never picked
 };
 // Every shown graphic of the world in drawing order; valid until the scene changes.
 std::vector<VisibleGraphic> CollectVisibleGraphics(const World& world);

@@ -66,7 +66,7 @@ void RaycastUI(const World& world, glm::vec2 screenPoint, std::vector<RaycastRes
     const std::vector<VisibleGraphic>& visible = lists.visible;
     for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
         Graphic* g = it->graphic;
-        if (!g->raycastTarget() || !it->blocksRaycasts) continue;
+        if (it->worldSpace || !g->raycastTarget() || !it->blocksRaycasts) continue;
         const auto* rt = g->gameObject().GetComponent<RectTransform>();
         if (rt == nullptr || !rt->ContainsScreenPoint(screenPoint)) continue;
         hits.push_back(RaycastResult{Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), it->depth, screenPoint});

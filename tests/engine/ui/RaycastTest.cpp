@@ -116,3 +116,28 @@ TEST_F(RaycastTest, VisibleGraphicsCarryDrawingOrderAndGroupAlpha) {
 }
 
 } // namespace
+
+// A world-space canvas keeps the rectangle and place it is given and is drawn in the 3D
+// pass; its graphics are never touch targets, even where they cover the touched point.
+TEST_F(RaycastTest, WorldCanvasKeepsItsRectangleAndIsNeverPicked) {
+    engine::GameObject& sign = engine::CreateUIObject(world(), "Sign", nullptr);
+    auto& signCanvas = sign.AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
+    auto& rt = *sign.GetComponent<engine::RectTransform>();
+    rt.SetSizeDelta({5000, 5000});
+    sign.transform().SetLocalPosition({540, 960, 0});
+    AddImage("price", {0, 0, 1080, 1920}, &sign);
+    RunFrames(1);
+    EXPECT_EQ(rt.sizeDelta(), glm::vec2(5000, 5000));
+    EXPECT_EQ(sign.transform().localPosition(), glm::vec3(540, 960, 0));
+    EXPECT_TRUE(signCanvas.isWorldSpace());
+    EXPECT_THAT(HitNames({540, 960}), ElementsAreArray({"icon", "panel", "back"}));
+    bool listed = false;
+    for (const auto& v : engine::CollectVisibleGraphics(world()))
+        if (v.graphic->gameObject().name() == "price") listed = v.worldSpace;
+    EXPECT_TRUE(listed);
+
+    // Turned into a screen canvas it covers the screen and is picked like any other.
+    signCanvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(rt.sizeDelta(), glm::vec2(1080, 1920));
+    EXPECT_THAT(HitNames({540, 960}), ElementsAreArray({"price", "icon", "panel", "back"}));
+}
