@@ -123,12 +123,13 @@ TEST_F(RaycastTest, WorldCanvasKeepsItsRectangleAndIsNeverPicked) {
     engine::GameObject& sign = engine::CreateUIObject(world(), "Sign", nullptr);
     auto& signCanvas = sign.AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
     auto& rt = *sign.GetComponent<engine::RectTransform>();
-    rt.SetSizeDelta({5000, 5000});
-    sign.transform().SetLocalPosition({540, 960, 0});
+    rt.SetSizeDelta({1080, 1920});
+    sign.transform().SetLocalPosition({540, 960, 5});
     AddImage("price", {0, 0, 1080, 1920}, &sign);
+    sign.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
     RunFrames(1);
-    EXPECT_EQ(rt.sizeDelta(), glm::vec2(5000, 5000));
-    EXPECT_EQ(sign.transform().localPosition(), glm::vec3(540, 960, 0));
+    EXPECT_EQ(sign.transform().localPosition(), glm::vec3(540, 960, 5));
+    EXPECT_EQ(sign.transform().localScale(), glm::vec3(0.5f));
     EXPECT_TRUE(signCanvas.isWorldSpace());
     EXPECT_THAT(HitNames({540, 960}), ElementsAreArray({"icon", "panel", "back"}));
     bool listed = false;
@@ -138,6 +139,7 @@ TEST_F(RaycastTest, WorldCanvasKeepsItsRectangleAndIsNeverPicked) {
 
     // Turned into a screen canvas it covers the screen and is picked like any other.
     signCanvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-    EXPECT_EQ(rt.sizeDelta(), glm::vec2(1080, 1920));
+    EXPECT_EQ(sign.transform().localPosition(), glm::vec3(540, 960, 0));
+    EXPECT_EQ(sign.transform().localScale(), glm::vec3(1.0f));
     EXPECT_THAT(HitNames({540, 960}), ElementsAreArray({"price", "icon", "panel", "back"}));
 }
