@@ -328,6 +328,25 @@ TEST_F(DamagedSavesTest, SavesTheGameDidNotReadAreKeptAsideBeforeTheyAreReplaced
     }
 }
 
+TEST_F(DamagedSavesTest, AFileNotReadThatCannotBeKeptAsideIsNotWrittenOver) {
+    const std::string name = "LevelDataJson";
+    PrepareDirectory(PreferencesName, "{}");
+    for (int i = 0; i < engine::File::KeepAsideNames; ++i)
+        std::filesystem::create_directory(FileOf(name + ".unread" + (i == 0 ? "" : "." + std::to_string(i))));
+    Restart();
+    EXPECT_THAT(Save(), HasSubstr("[GameDataManager] - SaveJson: The save file " + PathOf(name) +
+                                  " is not written: it was not read (the version mark of the saves is absent) and "
+                                  "could not be kept aside (Could not keep file"));
+    EXPECT_EQ(ReadFile(name), intact[name]) << "its bytes stay where they are";
+    EXPECT_TRUE(std::filesystem::is_empty(FileOf(name + ".unread.42"))) << "nothing was put in a taken name";
+
+    // Once a name is free, the next save keeps the file aside and writes the record.
+    std::filesystem::remove(FileOf(name + ".unread.42"));
+    EXPECT_THAT(Save(), HasSubstr("it is kept as " + PathOf(name) + ".unread.42\n"));
+    EXPECT_EQ(ReadFile(name + ".unread.42"), intact[name]);
+    EXPECT_EQ(ReadFile(name), newGame[name]);
+}
+
 TEST_F(DamagedSavesTest, ADamagedPreferencesFileWithAMissingSaveStartsThatRecordAnew) {
     PrepareDirectory(PreferencesName, "{\"savesVer");
     std::filesystem::remove(FileOf("LevelDataJson"));
