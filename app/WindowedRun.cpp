@@ -45,7 +45,9 @@ void RunWindowed(engine::display::Window& window, Game::Session& session, int fr
         loop.SaveScreenshot(screenshot);
         std::cout << "gladiator: screenshot " << screenshot.string() << '\n';
     }
-    if (loop.closeRequested()) std::cout << "gladiator: the window was closed\n";
+    if (loop.closeRequested())
+        std::cout << (window.closedByEscape() ? "gladiator: Escape was pressed\n"
+                                              : "gladiator: the window was closed\n");
 }
 
 } // namespace App

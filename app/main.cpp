@@ -18,17 +18,26 @@
 //
 // The saves of a replay go to a fresh temporary folder, removed at the end, unless
 // --data-dir is given: replaying never touches the player's own saves by default. Other runs
-// use --data-dir or the default persistent data directory.
+// use --data-dir or the default persistent data directory. A replay onto a folder that
+// already holds saves starts from them, so it is warned that it reproduces its run only from
+// a fresh folder.
+//
+// A recording made with --record names the run's seed; replaying it runs with that seed, and
+// a --seed that differs is refused. A recording that names no seed runs with --seed (or the
+// default seed).
 //
 // Standard output: "gladiator: ..." lines, one per milestone as it happens
 // (game/Milestones.h), then the frames run, the application state reached and the
-// tutorial's step or, when start-up did not complete, why; then a summary of the save files
-// as the quit left them. The log goes to standard error. The exit status is 0 when start-up
+// tutorial's step or, when start-up did not complete, why; then the recording written with
+// --record and a summary of the save files as the quit left them. Standard error: the data
+// folder at the start (kept off standard output, which is the same for the same input in
+// any folder), warnings about the command line, and the log. The exit status is 0 when start-up
 // completed and nothing logged an error, 1 otherwise (also when the demo or the content is
 // missing), 2 for a wrong command line.
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -47,12 +56,17 @@
 #include "content/startup/BootScene.h"
 #include "core/app/MainApp.h"
 #include "core/common/Enumerators.h"
+#include "data/records/LevelData.h"
+#include "data/records/NPCData.h"
+#include "data/records/PlayerData.h"
+#include "data/records/TutorialData.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/loop/Engine.h"
 #include "engine/resources/ContentFolder.h"
+#include "engine/storage/IntPreferences.h"
 #include "game/Milestones.h"
 #include "game/Session.h"
 
@@ -112,7 +126,7 @@ struct Options {
     std::filesystem::path contentDir; // empty: searched for
     std::filesystem::path executable;
     std::optional<int> frames;
-    std::uint64_t seed = 0;
+    std::optional<std::uint64_t> seed; // none: the recording's, else the default seed
     engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
     std::filesystem::path replay;
     std::filesystem::path record;
@@ -146,6 +160,33 @@ Game::StorageNames StorageNames() {
 }
 
 void Print(const std::string& line) { std::cout << "gladiator: " << line << '\n' << std::flush; }
+void PrintToStderr(const std::string& line) { std::cerr << "gladiator: " << line << '\n' << std::flush; }
+
+// A whole number written in decimal digits only, or nothing when `text` is not one or is
+// larger than the largest T.
+template <class T>
+std::optional<T> ParseWholeNumber(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
+        end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// True when the folder holds a save file or the preferences file with the saves' mark.
+bool HoldsSaves(const std::filesystem::path& dataDir) {
+    const std::string saveNames[] = {Data::DataName<Data::TutorialDataJson>::Name(),
+                                     Data::DataName<Data::LevelDataJson>::Name(),
+                                     Data::DataName<Data::PlayerDataJson>::Name(),
+                                     Data::DataName<Data::NPCDataJson>::Name(),
+                                     "/" + std::string(engine::IntPreferences::DefaultFileName)};
+    for (const std::string& name : saveNames) {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(dataDir.string() + name, error))) return true;
+    }
+    return false;
+}
 
 struct Played {
     int frames = 0;          // frames of play, the quit's frame not counted
@@ -228,13 +269,27 @@ int Run(Options options) {
     std::shared_ptr<engine::InputSource> input;
     int frames = options.frames.value_or(window && options.screenshot.empty() ? 0 : DefaultFrames);
     std::unique_ptr<TemporaryFolder> temporaryData;
+    std::uint64_t seed = options.seed.value_or(0);
     if (!options.replay.empty()) {
         auto recording = engine::RecordedInputSource::FromFile(options.replay);
+        if (const std::optional<std::uint64_t> recorded = recording->seed()) {
+            if (options.seed && *options.seed != *recorded) {
+                std::cerr << "gladiator: --seed " << *options.seed << " differs from the seed " << *recorded << " that "
+                          << options.replay.string()
+                          << " was recorded with; leave --seed out to replay it as it was recorded\n";
+                return 2;
+            }
+            seed = *recorded;
+        }
         if (!options.frames) frames = static_cast<int>(recording->frameCount()) + ReplayTailFrames;
         input = std::move(recording);
         if (options.dataDir.empty()) {
             temporaryData = std::make_unique<TemporaryFolder>();
             options.dataDir = temporaryData->path();
+        } else if (HoldsSaves(options.dataDir)) {
+            PrintToStderr("warning: " + options.dataDir.string() +
+                          " already holds saves; the replay starts from them, and a replay reproduces its run "
+                          "only from a fresh folder");
         }
         Print("replaying " + options.replay.string() + (temporaryData ? " (saves in a temporary folder)" : ""));
     }
@@ -250,15 +305,21 @@ int Run(Options options) {
     Game::SessionOptions sessionOptions;
     sessionOptions.dataDir = options.dataDir;
     sessionOptions.contentDir = *content;
-    sessionOptions.seed = options.seed;
+    sessionOptions.seed = seed;
     sessionOptions.platform = options.platform;
     auto session = std::make_unique<Game::Session>(sessionOptions, input);
     const std::filesystem::path dataDir = session->engine().persistentDataPath();
+    PrintToStderr("the data folder (saves and preferences) is " + dataDir.string() +
+                  (temporaryData ? ", removed at the end" : ""));
     Game::Milestones milestones(*session);
 
     const Played played = PlayFrames(*session, milestones, frames, window.get(), options.screenshot);
     const bool startedUp = ReportStatus(*session, played, log);
-    if (recorder) recorder->Save(options.record);
+    if (recorder) {
+        recorder->Save(options.record, seed);
+        Print("recorded " + std::to_string(recorder->frames().size()) + " frames of input to " +
+              options.record.string());
+    }
     session.reset();
 
     for (const std::string& line : Game::SummariseSaves(dataDir, StorageNames())) Print(line);
@@ -274,10 +335,13 @@ int main(int argc, char** argv) {
                    "persistent data directory (saves, preferences); a replay without it saves in a temporary folder");
     app.add_option("--content-dir", options.contentDir,
                    "the game's content folder, the one holding assets/ (default: found from the executable's place)");
-    app.add_option("--frames", options.frames,
-                   "frames to run (default: a replay's length plus 300; in a window until it is closed; else 600)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", options.seed, "seed of the random source (0: the default seed)");
+    std::optional<std::string> framesText;
+    std::optional<std::string> seedText;
+    app.add_option("--frames", framesText,
+                   "frames to run (default: a replay's length plus 300; in a window until it is closed; else 600)");
+    app.add_option("--seed", seedText,
+                   "seed of the random source, 0 to 18446744073709551615 (0: the default seed; a replay: the "
+                   "recording's seed when it names one)");
     const std::map<std::string, engine::RuntimePlatform> platforms = {
         {"desktop", engine::RuntimePlatform::Desktop},
         {"android", engine::RuntimePlatform::Android},
@@ -296,6 +360,22 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         // --help ends here too, with status 0.
         return app.exit(error) == 0 ? 0 : 2;
+    }
+    if (framesText) {
+        options.frames = ParseWholeNumber<int>(*framesText);
+        if (!options.frames) {
+            std::cerr << "gladiator: --frames: a whole number of frames, 0 or more (at most 2147483647), not '"
+                      << *framesText << "'\n";
+            return 2;
+        }
+    }
+    if (seedText) {
+        options.seed = ParseWholeNumber<std::uint64_t>(*seedText);
+        if (!options.seed) {
+            std::cerr << "gladiator: --seed: a whole number from 0 to 18446744073709551615, not '" << *seedText
+                      << "'\n";
+            return 2;
+        }
     }
 
     std::signal(SIGINT, RequestStop);

@@ -77,6 +77,7 @@ engine::task::Task<> GameDataManager::Init() {
     _dataScriptable.clear();
     _firstOfType.clear();
     _notWritable.clear();
+    _unread.clear();
     _unknownMarkReported = false;
     _initialised = true;
     namespace Keys = Data::AssetKeys;
@@ -153,8 +154,22 @@ std::shared_ptr<Data::SimpleData> GameDataManager::LoadJson(const SavedHalfType&
     const std::string& section = SectionNameOrThrow(typeData.sectionName, typeData.typeName);
     const std::string path = pathData() + section;
     engine::File::RemoveStaleTemporaries(path);
-    if (engine::File::Exists(path) && SavedFilesAreCurrent()) {
+    std::error_code error;
+    const bool entryPresent = std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    // Something other than a regular file is no save of any version: it fails to read and is
+    // kept aside as damaged, so that saving works again.
+    if (entryPresent && (!engine::File::Exists(path) || SavedFilesAreCurrent())) {
         if (std::shared_ptr<Data::SimpleData> half = ReadSavedHalf(typeData, path, section)) return half;
+    } else if (entryPresent) {
+        const engine::IntPreferences& preferences = engine::Application::preferences();
+        const int mark = preferences.GetInt(SavesVersionKey, 0);
+        // An earlier version's mark says the files are of its older format: those are replaced.
+        const bool olderFormat = preferences.HasKey(SavesVersionKey) && mark > 0 && mark < SavesVersion;
+        if (!olderFormat)
+            _unread[section] = preferences.HasKey(SavesVersionKey)
+                                   ? "the version mark of the saves is " + std::to_string(mark) + ", not " +
+                                         std::to_string(SavesVersion)
+                                   : "the version mark of the saves is absent";
     }
     return StartingHalf(typeData);
 }
@@ -203,7 +218,26 @@ void GameDataManager::KeepAside(const std::string& path, const std::string& sect
     }
 }
 
+bool GameDataManager::KeepUnreadAside(const std::string& sectionName) {
+    const auto unread = _unread.find(sectionName);
+    if (unread == _unread.end()) return true;
+    const std::string path = pathData() + sectionName;
+    try {
+        if (const std::optional<std::filesystem::path> kept = engine::File::KeepAside(path, UnreadSuffix))
+            PrintConsoleLine(SaveJsonPrefix, "The save file " + path + " was not read (" + unread->second +
+                                                 ") and its record started a new game; it is kept as " +
+                                                 kept->string());
+        _unread.erase(unread);
+        return true;
+    } catch (const engine::IOException& error) {
+        PrintConsoleLine(SaveJsonPrefix, "The save file " + path + " is not written: it was not read (" +
+                                             unread->second + ") and could not be kept aside (" + error.what() + ")");
+        return false;
+    }
+}
+
 bool GameDataManager::MayWrite(const std::string& sectionName) {
+    if (!KeepUnreadAside(sectionName)) return false;
     if (!_notWritable.contains(sectionName)) return true;
     const std::string path = pathData() + sectionName;
     try {

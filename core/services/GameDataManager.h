@@ -21,6 +21,19 @@
 // the file is left as it is and every save skips that record (with a console line) until the
 // file can be kept aside or is gone.
 //
+// Something other than a regular file in a save file's place (a folder, a FIFO, a link to
+// nothing) cannot be read either: it is moved aside the same way, whatever the mark, so the
+// record is saved again from the next save on.
+//
+// Save files present while the mark is not 2 are not read (the records start a new game).
+// A mark of an earlier version (1) says they are of its older format, and they are replaced
+// at the next save. Any other mark (absent, 0, negative, a later version) leaves it unknown
+// what they hold, often this version's progress (a first save killed before the mark, a
+// cleared or damaged preferences file): before the next save writes over such a file, it is
+// moved to a free name ("<file>.unread", "<file>.unread.1", ...) with one console line
+// naming it. When it can be neither moved nor copied, that save skips the record, as for a
+// damaged file.
+//
 // Stale temporary files of killed writes are removed when a save file is first looked at.
 //
 // Console output: read and write failures print "[GameDataManager] - LoadJson: <message>"
@@ -166,6 +179,8 @@ public:
     static constexpr int SavesVersion = 2;
     // Appended to a save file that cannot be used, when it is moved aside.
     static constexpr std::string_view CorruptSuffix = ".corrupt";
+    // Appended to a save file that was not read because of the mark, when it is moved aside.
+    static constexpr std::string_view UnreadSuffix = ".unread";
 
     // Sets nothing: all the work happens in Init.
     GameDataManager() = default;
@@ -215,8 +230,11 @@ private:
     // Moves an unusable save file aside so that the next save does not destroy it; when it
     // cannot, the section is kept from being written.
     void KeepAside(const std::string& path, const std::string& sectionName, const std::string& problem);
-    // False while the section's file holds damaged bytes that could not be kept aside.
+    // False while the section's file holds bytes that could not be kept aside: damaged ones,
+    // or a file that was not read.
     bool MayWrite(const std::string& sectionName);
+    // Moves a file that was not read aside before its first save; false when it cannot.
+    bool KeepUnreadAside(const std::string& sectionName);
 
     void AddDataScriptable(std::shared_ptr<Data::ConfigurationAsset> asset);
 
@@ -237,6 +255,9 @@ private:
     std::unordered_map<std::type_index, std::size_t> _firstOfType;
     // Sections whose file is damaged and could not be kept aside: not written.
     std::unordered_set<std::string> _notWritable;
+    // Sections whose file was present but not read (the mark is not 2), and why: kept aside
+    // before their first save.
+    std::unordered_map<std::string, std::string> _unread;
     bool _unknownMarkReported = false;
 };
 

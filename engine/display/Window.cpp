@@ -96,7 +96,7 @@ bool Window::PollEvents() {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _mouse->Release(_lastMouse);
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE) _closeRequested = true;
+            if (event.key.keysym.sym == SDLK_ESCAPE && !_closeRequested) _closeRequested = _closedByEscape = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {

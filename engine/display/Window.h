@@ -48,6 +48,8 @@ public:
     // Handles the events that came since the last call. True once closing was asked.
     bool PollEvents();
     bool closeRequested() const noexcept { return _closeRequested; }
+    // True when the first ask to close was the Escape key.
+    bool closedByEscape() const noexcept { return _closedByEscape; }
     // Asks to close as the close button does (the executable on SIGINT or SIGTERM).
     void RequestClose() noexcept { _closeRequested = true; }
     // Shows what was drawn (waits for the display's refresh when vsync is on).
@@ -72,6 +74,7 @@ private:
     void* _context = nullptr;
     bool _vsync = false;
     bool _closeRequested = false;
+    bool _closedByEscape = false;
     glm::vec2 _lastMouse{0.0f};
     std::shared_ptr<MouseInputSource> _mouse = std::make_shared<MouseInputSource>();
 };

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -75,11 +76,26 @@ InputFrame ParseFrame(const std::vector<std::string_view>& f, std::size_t lineNu
     return frame;
 }
 
+// The seed of a seed line's fields ("seed" and the number).
+std::uint64_t ParseSeedLine(const std::vector<std::string_view>& f, std::size_t lineNumber) {
+    std::uint64_t seed = 0;
+    const std::string_view number = f.size() == 2 ? f[1] : std::string_view();
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seed);
+    if (f.size() != 2 || number.empty() || ec != std::errc() || end != number.data() + number.size())
+        Fail(lineNumber, fmt::format("the seed must be one whole number from 0 to {}", UINT64_MAX));
+    return seed;
+}
+
+bool IsSeedLine(const std::vector<std::string_view>& fields) {
+    return !fields.empty() && fields[0] == InputRecording::kSeedKeyword;
+}
+
 } // namespace
 
-std::string InputRecording::ToText(const std::vector<InputFrame>& frames) {
+std::string InputRecording::ToText(const std::vector<InputFrame>& frames, std::optional<std::uint64_t> seed) {
     std::string out(kHeader);
     out += '\n';
+    if (seed) out += fmt::format("{} {}\n", kSeedKeyword, *seed);
     glm::vec2 pointer(0.0f);
     for (const InputFrame& frame : frames) {
         pointer = ResolvePointer(frame, pointer);
@@ -94,6 +110,7 @@ std::string InputRecording::ToText(const std::vector<InputFrame>& frames) {
 std::vector<InputFrame> InputRecording::Parse(std::string_view text) {
     std::vector<InputFrame> frames;
     bool headerSeen = false;
+    bool seedLineSeen = false;
     std::size_t lineNumber = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -111,24 +128,56 @@ std::vector<InputFrame> InputRecording::Parse(std::string_view text) {
         }
         const auto fields = SplitFields(line);
         if (fields.empty()) Fail(lineNumber, "empty line");
+        if (IsSeedLine(fields)) {
+            if (!frames.empty() || seedLineSeen) Fail(lineNumber, "the seed line must directly follow the header");
+            ParseSeedLine(fields, lineNumber);
+            seedLineSeen = true;
+            continue;
+        }
         frames.push_back(ParseFrame(fields, lineNumber));
     }
     if (!headerSeen) throw FormatException(fmt::format("Input recording: missing the header '{}'", kHeader));
     return frames;
 }
 
+std::optional<std::uint64_t> InputRecording::ParseSeed(std::string_view text) {
+    bool headerSeen = false;
+    std::size_t lineNumber = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.front() == '#') continue;
+        if (!headerSeen) {
+            if (line != kHeader) return std::nullopt; // Parse tells what is wrong
+            headerSeen = true;
+            continue;
+        }
+        const auto fields = SplitFields(line);
+        if (!IsSeedLine(fields)) return std::nullopt;
+        return ParseSeedLine(fields, lineNumber);
+    }
+    return std::nullopt;
+}
+
 std::vector<InputFrame> InputRecording::Load(const std::filesystem::path& path) {
     return Parse(File::ReadAllText(path));
 }
 
-void InputRecording::Save(const std::filesystem::path& path, const std::vector<InputFrame>& frames) {
-    File::WriteAllText(path, ToText(frames));
+void InputRecording::Save(const std::filesystem::path& path, const std::vector<InputFrame>& frames,
+                          std::optional<std::uint64_t> seed) {
+    File::WriteAllText(path, ToText(frames, seed));
 }
 
-RecordedInputSource::RecordedInputSource(std::vector<InputFrame> frames) : _frames(std::move(frames)) {}
+RecordedInputSource::RecordedInputSource(std::vector<InputFrame> frames, std::optional<std::uint64_t> seed)
+    : _frames(std::move(frames)), _seed(seed) {}
 
 std::shared_ptr<RecordedInputSource> RecordedInputSource::FromFile(const std::filesystem::path& path) {
-    return std::make_shared<RecordedInputSource>(InputRecording::Load(path));
+    const std::string text = File::ReadAllText(path);
+    return std::make_shared<RecordedInputSource>(InputRecording::Parse(text), InputRecording::ParseSeed(text));
 }
 
 InputFrame RecordedInputSource::NextFrame() {

@@ -4,15 +4,23 @@
 // File format (plain text, UTF-8, one frame per line after the header):
 //
 //     gladiator-input 1
+//     seed <N>
 //     <pointerX> <pointerY> <pressed> <touchCount> [<fingerId> <phase> <x> <y>]...
+//
+// The seed line is optional: when present it directly follows the header (comments aside)
+// and names the seed of the random source the run was recorded with (a whole number from 0
+// to 2^64 - 1), so that a replay can run with the same one. Recordings without it replay
+// as they always did.
 //
 // `pressed` is 0 or 1, `phase` one of began, moved, stationary, ended, cancelled, numbers
 // are decimal (floats written so that they read back bit for bit). Lines starting with '#'
 // are comments. The pointer is always written resolved, so a replay does not depend on the
 // state the engine had before it.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,29 +32,38 @@ namespace engine {
 class InputRecording {
 public:
     static constexpr std::string_view kHeader = "gladiator-input 1";
+    static constexpr std::string_view kSeedKeyword = "seed";
 
-    static std::string ToText(const std::vector<InputFrame>& frames);
+    // With a seed line when `seed` is given.
+    static std::string ToText(const std::vector<InputFrame>& frames, std::optional<std::uint64_t> seed = {});
     // A FormatException naming the line for any malformed content.
     static std::vector<InputFrame> Parse(std::string_view text);
+    // The seed that the seed line names, or nothing when the recording has none. Reads only
+    // the lines up to it; a FormatException naming the line when it is malformed.
+    static std::optional<std::uint64_t> ParseSeed(std::string_view text);
 
     // An IOException naming the path when the file cannot be read or written. Saving goes
     // through a temporary file next to the target and an atomic rename.
     static std::vector<InputFrame> Load(const std::filesystem::path& path);
-    static void Save(const std::filesystem::path& path, const std::vector<InputFrame>& frames);
+    static void Save(const std::filesystem::path& path, const std::vector<InputFrame>& frames,
+                     std::optional<std::uint64_t> seed = {});
 };
 
 // Replays recorded frames, one per engine frame; afterwards frames are empty.
 class RecordedInputSource final : public InputSource {
 public:
-    explicit RecordedInputSource(std::vector<InputFrame> frames);
+    explicit RecordedInputSource(std::vector<InputFrame> frames, std::optional<std::uint64_t> seed = {});
     static std::shared_ptr<RecordedInputSource> FromFile(const std::filesystem::path& path);
 
     InputFrame NextFrame() override;
     bool finished() const noexcept { return _next >= _frames.size(); }
     std::size_t frameCount() const noexcept { return _frames.size(); }
+    // The seed the recording names, if it names one.
+    std::optional<std::uint64_t> seed() const noexcept { return _seed; }
 
 private:
     std::vector<InputFrame> _frames;
+    std::optional<std::uint64_t> _seed;
     std::size_t _next = 0;
 };
 
@@ -60,7 +77,9 @@ public:
 
     const std::vector<InputFrame>& frames() const noexcept { return _frames; }
     std::string ToText() const { return InputRecording::ToText(_frames); }
-    void Save(const std::filesystem::path& path) const { InputRecording::Save(path, _frames); }
+    void Save(const std::filesystem::path& path, std::optional<std::uint64_t> seed = {}) const {
+        InputRecording::Save(path, _frames, seed);
+    }
 
 private:
     std::shared_ptr<InputSource> _live;

@@ -89,6 +89,23 @@ constexpr std::size_t kLongestTemporarySuffix = 4 + 10 + 1 + 20;
 constexpr std::size_t kNameMax = 255;
 constexpr std::string_view kTemporaryMark = ".tmp";
 
+// `fileName` when it can take a suffix of `suffixBytes` within the system's limit on a
+// name, else its first bytes followed by "~" and a hash of the whole name, short enough to.
+std::string ShortenedBase(std::string_view fileName, std::size_t suffixBytes) {
+    if (fileName.size() + suffixBytes <= kNameMax) return std::string(fileName);
+    std::uint64_t hash = 14695981039346656037ull; // 64-bit FNV-1a
+    for (const char c : fileName) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    constexpr std::size_t kHashText = 1 + 16; // "~" and 16 hex digits
+    // A suffix too long for any base leaves only the hash.
+    std::size_t keep = kNameMax - std::min(kNameMax - kHashText, suffixBytes) - kHashText;
+    // Cut before a whole UTF-8 sequence, so the shortened name stays readable.
+    while (keep > 0 && keep < fileName.size() && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
+    return fmt::format("{}~{:016x}", fileName.substr(0, keep), hash);
+}
+
 fs::path TempPathFor(const fs::path& target) {
     static std::atomic<unsigned long> counter{0};
     const std::string name = File::TemporaryBaseOf(target.filename().string()) +
@@ -223,12 +240,11 @@ bool EntryExists(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The name of the index-th place to keep a damaged file: "<file><suffix>", then with ".1"...
+// The name of the index-th place to keep a damaged file: "<base><suffix>", then with ".1"...
 fs::path AsideName(const fs::path& path, std::string_view suffix, int index) {
-    fs::path name = path;
-    name += std::string(suffix);
+    std::string name = File::AsideBaseOf(path.filename().string(), suffix) + std::string(suffix);
     if (index > 0) name += "." + std::to_string(index);
-    return name;
+    return path.parent_path() / name;
 }
 
 // How putting a file aside went: the name that holds its bytes, or the file was gone, or
@@ -351,18 +367,12 @@ void WriteAllText(const fs::path& path, std::string_view text) {
     SyncDirectory(directory);
 }
 
-std::string TemporaryBaseOf(std::string_view fileName) {
-    if (fileName.size() + kLongestTemporarySuffix <= kNameMax) return std::string(fileName);
-    std::uint64_t hash = 14695981039346656037ull; // 64-bit FNV-1a
-    for (const char c : fileName) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    constexpr std::size_t kHashText = 1 + 16; // "~" and 16 hex digits
-    std::size_t keep = kNameMax - kLongestTemporarySuffix - kHashText;
-    // Cut before a whole UTF-8 sequence, so the shortened name stays readable.
-    while (keep > 0 && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
-    return fmt::format("{}~{:016x}", fileName.substr(0, keep), hash);
+std::string TemporaryBaseOf(std::string_view fileName) { return ShortenedBase(fileName, kLongestTemporarySuffix); }
+
+std::string AsideBaseOf(std::string_view fileName, std::string_view suffix) {
+    // The longest index KeepAside appends: "." and the digits of the last one.
+    const std::size_t longestIndex = 1 + std::to_string(KeepAsideNames - 1).size();
+    return ShortenedBase(fileName, suffix.size() + longestIndex);
 }
 
 int RemoveStaleTemporaries(const fs::path& path) {

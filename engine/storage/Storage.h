@@ -79,9 +79,15 @@ std::string TemporaryBaseOf(std::string_view fileName);
 // Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& path);
 
-// Moves a damaged file out of the way so that a later write cannot destroy it: renamed to
-// the first free name of "<file><suffix>", "<file><suffix>.1" ... (never replacing an
-// existing entry), or, when the file cannot be renamed, copied to one. Returns the name that
+// The base of the names KeepAside gives a file: its name, or for a name too long to take
+// the suffix and an index (".99") within the system's 255-byte limit, shortened by the rule
+// of TemporaryBaseOf.
+std::string AsideBaseOf(std::string_view fileName, std::string_view suffix);
+
+// Moves a damaged file (or whatever entry is in a file's place: a folder, a FIFO, a link)
+// out of the way so that a later write cannot destroy it: renamed to the first free name of
+// "<base><suffix>", "<base><suffix>.1" ... (base: AsideBaseOf; never replacing an existing
+// entry), or, when the file cannot be renamed, copied to one. Returns the name that
 // now holds the bytes, or nothing when there is no file at `path` any more. Throws
 // IOException naming the reason when neither a move nor a copy succeeds; the file is then
 // left as it is.

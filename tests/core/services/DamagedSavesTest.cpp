@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -29,10 +31,20 @@ const std::string PreferencesName = "preferences.json";
 constexpr std::string_view LoadJsonPrefix = "[GameDataManager] - LoadJson: ";
 
 struct Damage {
+    // What stands in the file's place: its damaged bytes, or no regular file at all.
+    enum class Entry { Bytes, Folder, Fifo, DanglingLink };
     std::string label;
     std::string bytes;
     std::string consoleSays; // a part of the console line
+    Entry entry = Entry::Bytes;
 };
+
+// The damage no file's bytes show: something other than a regular file in the file's place.
+std::vector<Damage> NonFileDamages() {
+    return {{"a folder", "", "Is a directory", Damage::Entry::Folder},
+            {"a FIFO", "", "not a regular file", Damage::Entry::Fifo},
+            {"a link to nothing", "", "No such file or directory", Damage::Entry::DanglingLink}};
+}
 
 // Every way the text of a file is damaged here: cut at every length, and the damage no
 // crash leaves but a faulty card or a meddling hand does.
@@ -135,6 +147,36 @@ protected:
 
     std::string PathOf(const std::string& name) const { return FileOf(name).string(); }
 
+    // The intact directory with the damage in the place of `name`.
+    void PlaceDamage(const std::string& name, const Damage& damage) {
+        PrepareDirectory(name, damage.bytes);
+        if (damage.entry == Damage::Entry::Bytes) return;
+        std::filesystem::remove(FileOf(name));
+        if (damage.entry == Damage::Entry::Folder) {
+            std::filesystem::create_directories(FileOf(name) / "player's notes");
+        } else if (damage.entry == Damage::Entry::Fifo) {
+            ASSERT_EQ(::mkfifo(FileOf(name).c_str(), 0666), 0);
+        } else {
+            std::filesystem::create_symlink(FileOf("nowhere"), FileOf(name));
+        }
+    }
+
+    // Whether `name` holds what the damage put in the file's place.
+    bool Holds(const std::string& name, const Damage& damage) const {
+        const std::filesystem::file_status status = std::filesystem::symlink_status(FileOf(name));
+        switch (damage.entry) {
+        case Damage::Entry::Folder:
+            return std::filesystem::exists(FileOf(name) / "player's notes");
+        case Damage::Entry::Fifo:
+            return std::filesystem::is_fifo(status);
+        case Damage::Entry::DanglingLink:
+            return std::filesystem::is_symlink(status);
+        case Damage::Entry::Bytes:
+            break;
+        }
+        return std::filesystem::is_regular_file(status) && ReadFile(name) == damage.bytes;
+    }
+
     std::map<std::string, std::string> intact;
     std::map<std::string, std::string> newGame;
     std::string intactPreferences;
@@ -161,9 +203,11 @@ protected:
 TEST_P(DamagedSaveFile, StartsItsRecordAnewAndKeepsTheBytes) {
     const std::string& name = GetParam();
     {
-        for (const Damage& damage : DamagesOf(intact[name])) {
+        std::vector<Damage> damages = DamagesOf(intact[name]);
+        for (const Damage& damage : NonFileDamages()) damages.push_back(damage);
+        for (const Damage& damage : damages) {
             SCOPED_TRACE(damage.label);
-            PrepareDirectory(name, damage.bytes);
+            PlaceDamage(name, damage);
             const std::string console = Restart(false);
 
             EXPECT_THAT(console, StartsWith(LoadJsonPrefix));
@@ -172,14 +216,14 @@ TEST_P(DamagedSaveFile, StartsItsRecordAnewAndKeepsTheBytes) {
             EXPECT_THAT(Errors(), Contains(std::string(LoadJsonPrefix) + "The save file " + PathOf(name) +
                                            " cannot be read; it is kept as " + PathOf(name) +
                                            ".corrupt and the record takes its new-game values"));
-            EXPECT_TRUE(ReadFile(name + ".corrupt") == damage.bytes) << "the damaged bytes are kept aside";
+            EXPECT_TRUE(Holds(name + ".corrupt", damage)) << "the damaged bytes are kept aside";
             for (const std::string& other : SaveNames)
                 EXPECT_EQ(RecordJson(other), other == name ? newGame[other] : intact[other]) << other;
 
             EXPECT_EQ(Save(), "");
             for (const std::string& other : SaveNames)
                 EXPECT_EQ(ReadFile(other), other == name ? newGame[other] : intact[other]) << other;
-            EXPECT_TRUE(ReadFile(name + ".corrupt") == damage.bytes);
+            EXPECT_TRUE(Holds(name + ".corrupt", damage));
             EXPECT_EQ(ReadFile(PreferencesName), intactPreferences);
             if (HasFailure()) return; // one broken case says enough
         }
@@ -221,6 +265,86 @@ TEST_F(DamagedSavesTest, AFolderInThePlaceOfThePreferencesCostsNoProgress) {
     for (const std::string& name : SaveNames) EXPECT_EQ(ReadFile(name), intact[name]) << name;
     EXPECT_EQ(ReadFile(PreferencesName), intactPreferences);
     EXPECT_TRUE(std::filesystem::is_directory(FileOf(PreferencesName + ".corrupt")));
+}
+
+// The saves are there but the mark does not say they are complete: the game starts a new
+// game, and its first save keeps the files it did not read aside before it writes its own.
+TEST_F(DamagedSavesTest, SavesTheGameDidNotReadAreKeptAsideBeforeTheyAreReplaced) {
+    const struct {
+        const char* label;
+        std::optional<std::string> preferences; // none: no preferences file
+        std::vector<std::string> present;       // the save files there, the others removed
+        std::string why;                        // why they were not read, as the console says
+    } cases[] = {
+        {"no preferences file", std::nullopt, SaveNames, "the version mark of the saves is absent"},
+        {"no mark in the preferences", "{}", SaveNames, "the version mark of the saves is absent"},
+        {"a later version", R"({"savesVersion":3})", SaveNames, "the version mark of the saves is 3, not 2"},
+        {"mark 0", R"({"savesVersion":0})", SaveNames, "the version mark of the saves is 0, not 2"},
+        {"mark -1", R"({"savesVersion":-1})", SaveNames, "the version mark of the saves is -1, not 2"},
+        {"a flipped bit in the key", R"({"savesVersiom":2})", SaveNames, "the version mark of the saves is absent"},
+        {"a link to nothing as the preferences", "link", SaveNames, "the version mark of the saves is absent"},
+        {"a first save killed before the mark",
+         std::nullopt,
+         {"TutorialDataJson", "LevelDataJson"},
+         "the version mark of the saves is absent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PrepareDirectory(PreferencesName, intactPreferences);
+        std::filesystem::remove(FileOf(PreferencesName));
+        if (c.preferences == "link")
+            std::filesystem::create_symlink(FileOf("nowhere"), FileOf(PreferencesName));
+        else if (c.preferences)
+            WriteFile(PreferencesName, *c.preferences);
+        for (const std::string& name : SaveNames)
+            if (std::find(c.present.begin(), c.present.end(), name) == c.present.end())
+                std::filesystem::remove(FileOf(name));
+
+        EXPECT_EQ(Restart(), "") << "nothing is read, so nothing is wrong yet";
+        for (const std::string& name : SaveNames) EXPECT_EQ(RecordJson(name), newGame[name]) << "a new game";
+
+        std::string console;
+        for (const std::string& name : c.present)
+            console += "[GameDataManager] - SaveJson: The save file " + PathOf(name) + " was not read (" + c.why +
+                       ") and its record started a new game; it is kept as " + PathOf(name) + ".unread\n";
+        EXPECT_EQ(Save(), console) << "one line per file kept aside";
+        for (const std::string& name : SaveNames) {
+            EXPECT_EQ(ReadFile(name), newGame[name]) << name;
+            const bool wasThere = std::find(c.present.begin(), c.present.end(), name) != c.present.end();
+            EXPECT_EQ(std::filesystem::exists(FileOf(name + ".unread")), wasThere) << name;
+            if (wasThere) {
+                EXPECT_EQ(ReadFile(name + ".unread"), intact[name]) << "the old bytes are kept";
+            }
+        }
+        EXPECT_EQ(Mark(), 2);
+        EXPECT_THAT(Errors(), ::testing::IsEmpty());
+
+        // The new game is now the save: the next start reads it and keeps nothing more aside.
+        Restart();
+        EXPECT_EQ(Save(), "");
+        for (const std::string& name : c.present) EXPECT_EQ(ReadFile(name + ".unread"), intact[name]) << name;
+        EXPECT_FALSE(std::filesystem::exists(FileOf("TutorialDataJson.unread.1")));
+        if (HasFailure()) return;
+    }
+}
+
+TEST_F(DamagedSavesTest, AFileNotReadThatCannotBeKeptAsideIsNotWrittenOver) {
+    const std::string name = "LevelDataJson";
+    PrepareDirectory(PreferencesName, "{}");
+    for (int i = 0; i < engine::File::KeepAsideNames; ++i)
+        std::filesystem::create_directory(FileOf(name + ".unread" + (i == 0 ? "" : "." + std::to_string(i))));
+    Restart();
+    EXPECT_THAT(Save(), HasSubstr("[GameDataManager] - SaveJson: The save file " + PathOf(name) +
+                                  " is not written: it was not read (the version mark of the saves is absent) and "
+                                  "could not be kept aside (Could not keep file"));
+    EXPECT_EQ(ReadFile(name), intact[name]) << "its bytes stay where they are";
+    EXPECT_TRUE(std::filesystem::is_empty(FileOf(name + ".unread.42"))) << "nothing was put in a taken name";
+
+    // Once a name is free, the next save keeps the file aside and writes the record.
+    std::filesystem::remove(FileOf(name + ".unread.42"));
+    EXPECT_THAT(Save(), HasSubstr("it is kept as " + PathOf(name) + ".unread.42\n"));
+    EXPECT_EQ(ReadFile(name + ".unread.42"), intact[name]);
+    EXPECT_EQ(ReadFile(name), newGame[name]);
 }
 
 TEST_F(DamagedSavesTest, ADamagedPreferencesFileWithAMissingSaveStartsThatRecordAnew) {

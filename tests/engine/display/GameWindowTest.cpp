@@ -262,6 +262,7 @@ TEST_F(GameWindowTest, TheCloseButtonAndEscapeEndTheRunWithoutRunningMoreFrames)
         ASSERT_EQ(SDL_PushEvent(&event), 1);
         EXPECT_EQ(ownLoop.Run(), 0);
         EXPECT_TRUE(ownLoop.closeRequested());
+        EXPECT_EQ(own.closedByEscape(), c.event.type == SDL_KEYDOWN) << "the run's last line tells which it was";
     }
 }
 

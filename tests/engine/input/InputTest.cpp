@@ -223,6 +223,18 @@ TEST(InputRecordingTest, MalformedRecordingsNameTheLine) {
          "Input recording line 2: 2000000000 touches need 8000000004 values, found 4"},
         {"gladiator-input 1\n1 2 0 1 0 tapped 3 4\n", "Input recording line 2: unknown touch phase 'tapped'"},
         {"gladiator-input 1\n1 2 0 1 0.5 began 3 4\n", "Input recording line 2: '0.5' is not an integer"},
+        {"gladiator-input 1\nseed -1\n",
+         "Input recording line 2: the seed must be one whole number from 0 to 18446744073709551615"},
+        {"gladiator-input 1\nseed 18446744073709551616\n",
+         "Input recording line 2: the seed must be one whole number from 0 to 18446744073709551615"},
+        {"gladiator-input 1\nseed\n",
+         "Input recording line 2: the seed must be one whole number from 0 to 18446744073709551615"},
+        {"gladiator-input 1\nseed 1 2\n",
+         "Input recording line 2: the seed must be one whole number from 0 to 18446744073709551615"},
+        {"gladiator-input 1\n1 2 0 0\nseed 5\n",
+         "Input recording line 3: the seed line must directly follow the header"},
+        {"gladiator-input 1\nseed 5\nseed 5\n",
+         "Input recording line 3: the seed line must directly follow the header"},
     };
     for (const auto& [text, message] : cases) {
         try {
@@ -232,6 +244,25 @@ TEST(InputRecordingTest, MalformedRecordingsNameTheLine) {
             EXPECT_STREQ(e.what(), message);
         }
     }
+}
+
+TEST(InputRecordingTest, ARecordingNamesItsSeedOnTheLineAfterTheHeader) {
+    std::vector<InputFrame> frames(1);
+    frames[0].pointerPressed = true;
+    const std::string text = engine::InputRecording::ToText(frames, 18446744073709551615ull);
+    EXPECT_EQ(text, "gladiator-input 1\nseed 18446744073709551615\n0 0 1 0\n");
+    EXPECT_EQ(engine::InputRecording::ParseSeed(text), 18446744073709551615ull);
+    EXPECT_EQ(engine::InputRecording::Parse(text).size(), 1u) << "the seed line is no frame";
+    EXPECT_EQ(engine::InputRecording::ParseSeed("# made by hand\ngladiator-input 1\n# seed below\nseed 0\n"), 0u);
+    EXPECT_EQ(engine::InputRecording::ParseSeed(engine::InputRecording::ToText(frames)), std::nullopt)
+        << "a recording without a seed";
+    EXPECT_EQ(engine::InputRecording::ParseSeed("gladiator-input 1\n"), std::nullopt);
+
+    testsupport::TempDir dir;
+    engine::InputRecording::Save(dir.path() / "run.rec", frames, 42);
+    const auto replay = engine::RecordedInputSource::FromFile(dir.path() / "run.rec");
+    EXPECT_EQ(replay->seed(), 42u);
+    EXPECT_EQ(replay->frameCount(), 1u);
 }
 
 TEST(InputRecordingTest, UnreadableOrUnwritablePathsAreIOErrors) {

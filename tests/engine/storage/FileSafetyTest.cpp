@@ -138,6 +138,19 @@ TEST_F(FileSafetyTest, OnlyNamesTooLongForTheSuffixAreShortened) {
     EXPECT_EQ(accented.substr(0, kept.size()), kept);
 }
 
+TEST_F(FileSafetyTest, OnlyNamesTooLongForTheAsideSuffixAreShortened) {
+    EXPECT_EQ(File::AsideBaseOf("PlayerDataJson", ".corrupt"), "PlayerDataJson");
+    EXPECT_EQ(File::AsideBaseOf(std::string(244, 'a'), ".corrupt"), std::string(244, 'a'));
+    EXPECT_EQ(File::AsideBaseOf(std::string(244, 'a'), ".unread"), std::string(244, 'a'));
+    const std::string longA = std::string(250, 'a') + "1";
+    const std::string longB = std::string(250, 'a') + "2";
+    const std::string baseA = File::AsideBaseOf(longA, ".corrupt");
+    EXPECT_LE(baseA.size() + std::string(".corrupt.99").size(), 255u);
+    EXPECT_THAT(baseA, StartsWith(std::string(200, 'a')));
+    EXPECT_NE(baseA, File::AsideBaseOf(longB, ".corrupt")) << "the hash tells long names apart";
+    EXPECT_LE(File::AsideBaseOf(longA, std::string(300, 's')).size(), 17u) << "a huge suffix leaves only the hash";
+}
+
 TEST_F(FileSafetyTest, StaleTemporariesOfAFileAreRemovedAndLiveOnesKept) {
     const fs::path target = In("PlayerDataJson");
     const pid_t ended = EndedProcess();
@@ -194,25 +207,34 @@ struct AsideCase {
     std::vector<std::string> files;       // entries present before, holding their own name
     std::vector<std::string> directories; // entries present before
     std::string keptAs;
+    std::string name = "save"; // the damaged file
 };
 
 TEST_F(FileSafetyTest, ADamagedFileIsKeptAsideUnderTheFirstFreeName) {
+    // Names too long to take ".corrupt.99" within the 255-byte limit keep a shortened base.
+    const std::string name244(244, 'n'), name245(245, 'n'), name255(255, 'n');
+    const std::string base245 = File::AsideBaseOf(name245, ".corrupt");
+    const std::string base255 = File::AsideBaseOf(name255, ".corrupt");
     const std::vector<AsideCase> cases = {
         {"nothing in the way", {}, {}, "save.corrupt"},
         {"an earlier copy", {"save.corrupt"}, {}, "save.corrupt.1"},
         {"a folder in the way", {}, {"save.corrupt"}, "save.corrupt.1"},
         {"several", {"save.corrupt", "save.corrupt.2"}, {"save.corrupt.1"}, "save.corrupt.3"},
+        {"the longest name kept whole", {}, {}, name244 + ".corrupt", name244},
+        {"a name one byte longer", {}, {}, base245 + ".corrupt", name245},
+        {"a name of 255 bytes with an earlier copy", {base255 + ".corrupt"}, {}, base255 + ".corrupt.1", name255},
     };
     for (const AsideCase& c : cases) {
         SCOPED_TRACE(c.label);
         TempDir dir;
         for (const auto& name : c.files) WriteRaw(dir.Path() / name, name);
         for (const auto& name : c.directories) fs::create_directory(dir.Path() / name);
-        WriteRaw(dir.Path() / "save", "damaged");
+        WriteRaw(dir.Path() / c.name, "damaged");
 
-        EXPECT_EQ(File::KeepAside(dir.Path() / "save", ".corrupt"), dir.Path() / c.keptAs);
+        EXPECT_EQ(File::KeepAside(dir.Path() / c.name, ".corrupt"), dir.Path() / c.keptAs);
         EXPECT_EQ(ReadRaw(dir.Path() / c.keptAs), "damaged");
-        EXPECT_FALSE(fs::exists(dir.Path() / "save"));
+        EXPECT_LE(c.keptAs.size(), 255u);
+        EXPECT_FALSE(fs::exists(dir.Path() / c.name));
         for (const auto& name : c.files) EXPECT_EQ(ReadRaw(dir.Path() / name), name) << "an earlier copy stays";
     }
     fs::create_symlink(In("nowhere"), In("save.corrupt"));
