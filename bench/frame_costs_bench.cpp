@@ -3,6 +3,9 @@
 //   against a bare loop of virtual Update calls over the same components doing the same
 //   work, timed side by side in alternating batches; the counters give the median cost per
 //   component per frame of each and their ratio (the target is at most 1.5).
+//   BM_StepAgainstCompactLoop sets the same step against the bare loop over as many
+//   components allocated side by side in one array (the best a loop of virtual calls does:
+//   the engine's components each sit with their own object, spread over the heap).
 // - BM_AllocationsPerFrame: heap blocks and bytes a steady-state frame allocates (the target
 //   is 0), counted by the replaced global operator new of CountingAllocator.h, for an empty
 //   frame, 1,000 ticked components, 1,000 running tweens, 1,000 routines waiting on delays
@@ -133,6 +136,40 @@ void BM_StepAgainstBareLoop(benchmark::State& state) {
     state.counters["log_lines"] = static_cast<double>(log.Entries().size());
 }
 BENCHMARK(BM_StepAgainstBareLoop)
+    ->ArgName("components")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_StepAgainstCompactLoop(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::ScopedLogCapture log;
+    engine::Engine engine;
+    const std::vector<Ticker*> tickers = AddTickers(engine.world(), count);
+    engine.Run(10);
+    // The same components, allocated in one array and reached through base pointers.
+    const auto compact = std::make_unique<Ticker[]>(static_cast<std::size_t>(count));
+    std::vector<engine::Component*> compactList;
+    for (int i = 0; i < count; ++i) compactList.push_back(&compact[static_cast<std::size_t>(i)]);
+    const int frames = std::max(1, 20000 / count);
+    const auto engineBatch = [&] {
+        for (int f = 0; f < frames; ++f) engine.Step();
+    };
+    const auto compactBatch = [&] {
+        for (int f = 0; f < frames; ++f) {
+            for (engine::Component* c : compactList) static_cast<Ticker*>(c)->Update();
+            benchmark::ClobberMemory();
+        }
+    };
+    const SideBySideResult result = SideBySide(state, engineBatch, compactBatch);
+    const double ticks = static_cast<double>(frames) * count;
+    state.counters["engine_ns_per_component"] = result.first / ticks;
+    state.counters["compact_ns_per_component"] = result.second / ticks;
+    state.counters["ratio_to_compact"] = result.first / result.second;
+    state.counters["log_lines"] = static_cast<double>(log.Entries().size());
+}
+BENCHMARK(BM_StepAgainstCompactLoop)
     ->ArgName("components")
     ->Arg(100)
     ->Arg(1000)
