@@ -247,19 +247,22 @@ void CanvasGroup::SetAlpha(float value) noexcept {
     _alpha = value;
 }
 
+namespace {
+// The groups from the top of the chain down to `t`: the chain goes up from the object to a
+// group that ignores its parents (or to the root).
+void ApplyChain(const Transform& t, GroupState& state) {
+    bool stop = false;
+    for (const auto& c : t.gameObject().components())
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && g->ignoreParentGroups())
+            stop = true;
+    if (!stop && t.parent() != nullptr) ApplyChain(*t.parent(), state);
+    ApplyGroups(t.gameObject(), state);
+}
+} // namespace
+
 GroupState EffectiveGroupState(const GameObject& object) {
-    // Groups from the object upward; a group that ignores its parents ends the walk.
-    std::vector<const GameObject*> chain;
-    for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        chain.push_back(&t->gameObject());
-        bool stop = false;
-        for (const auto& c : t->gameObject().components())
-            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && g->ignoreParentGroups())
-                stop = true;
-        if (stop) break;
-    }
     GroupState state;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) ApplyGroups(**it, state);
+    ApplyChain(object.transform(), state);
     return state;
 }
 
