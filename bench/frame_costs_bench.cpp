@@ -111,12 +111,19 @@ std::vector<Ticker*> AddTickers(engine::World& world, int count) {
     return tickers;
 }
 
-void BM_StepAgainstBareLoop(benchmark::State& state) {
+// The engine's step over `count` ticked components against a bare loop of their Update
+// calls over either the same components (spread over the heap with their objects) or as
+// many allocated side by side in one array (`compact`).
+void StepAgainstLoop(benchmark::State& state, bool compact) {
     const int count = static_cast<int>(state.range(0));
     engine::ScopedLogCapture log;
     engine::Engine engine;
     const std::vector<Ticker*> tickers = AddTickers(engine.world(), count);
     engine.Run(10);
+    const auto array = std::make_unique<Ticker[]>(compact ? static_cast<std::size_t>(count) : 0);
+    std::vector<engine::Component*> looped(tickers.begin(), tickers.end());
+    if (compact)
+        for (int i = 0; i < count; ++i) looped[static_cast<std::size_t>(i)] = &array[static_cast<std::size_t>(i)];
     // About 20,000 component ticks per batch.
     const int frames = std::max(1, 20000 / count);
     const auto engineBatch = [&] {
@@ -124,17 +131,19 @@ void BM_StepAgainstBareLoop(benchmark::State& state) {
     };
     const auto bareBatch = [&] {
         for (int f = 0; f < frames; ++f) {
-            for (engine::Component* c : tickers) static_cast<Ticker*>(c)->Update();
+            for (engine::Component* c : looped) static_cast<Ticker*>(c)->Update();
             benchmark::ClobberMemory();
         }
     };
     const SideBySideResult result = SideBySide(state, engineBatch, bareBatch);
     const double ticks = static_cast<double>(frames) * count;
     state.counters["engine_ns_per_component"] = result.first / ticks;
-    state.counters["bare_ns_per_component"] = result.second / ticks;
-    state.counters["ratio"] = result.first / result.second;
+    state.counters[compact ? "compact_ns_per_component" : "bare_ns_per_component"] = result.second / ticks;
+    state.counters[compact ? "ratio_to_compact" : "ratio"] = result.first / result.second;
     state.counters["log_lines"] = static_cast<double>(log.Entries().size());
 }
+
+void BM_StepAgainstBareLoop(benchmark::State& state) { StepAgainstLoop(state, false); }
 BENCHMARK(BM_StepAgainstBareLoop)
     ->ArgName("components")
     ->Arg(100)
@@ -142,33 +151,7 @@ BENCHMARK(BM_StepAgainstBareLoop)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
 
-void BM_StepAgainstCompactLoop(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    engine::ScopedLogCapture log;
-    engine::Engine engine;
-    const std::vector<Ticker*> tickers = AddTickers(engine.world(), count);
-    engine.Run(10);
-    // The same components, allocated in one array and reached through base pointers.
-    const auto compact = std::make_unique<Ticker[]>(static_cast<std::size_t>(count));
-    std::vector<engine::Component*> compactList;
-    for (int i = 0; i < count; ++i) compactList.push_back(&compact[static_cast<std::size_t>(i)]);
-    const int frames = std::max(1, 20000 / count);
-    const auto engineBatch = [&] {
-        for (int f = 0; f < frames; ++f) engine.Step();
-    };
-    const auto compactBatch = [&] {
-        for (int f = 0; f < frames; ++f) {
-            for (engine::Component* c : compactList) static_cast<Ticker*>(c)->Update();
-            benchmark::ClobberMemory();
-        }
-    };
-    const SideBySideResult result = SideBySide(state, engineBatch, compactBatch);
-    const double ticks = static_cast<double>(frames) * count;
-    state.counters["engine_ns_per_component"] = result.first / ticks;
-    state.counters["compact_ns_per_component"] = result.second / ticks;
-    state.counters["ratio_to_compact"] = result.first / result.second;
-    state.counters["log_lines"] = static_cast<double>(log.Entries().size());
-}
+void BM_StepAgainstCompactLoop(benchmark::State& state) { StepAgainstLoop(state, true); }
 BENCHMARK(BM_StepAgainstCompactLoop)
     ->ArgName("components")
     ->Arg(100)
