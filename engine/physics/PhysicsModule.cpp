@@ -254,13 +254,28 @@ void PhysicsModule::UpdateContacts() {
             ++it;
         } else {
             exits.push_back(it->second);
-            it = _contacts.erase(it);
+            const auto next = std::next(it);
+            // The node is kept for the next contact that begins.
+            _spareContacts.push_back(_contacts.extract(it));
+            _spareContacts.back().mapped() = Contact{};
+            it = next;
         }
     }
     std::vector<Key>& enters = lists.enters;
     enters.clear();
-    for (auto& [key, contact] : current)
-        if (_contacts.emplace(key, contact).second) enters.push_back(key);
+    for (auto& [key, contact] : current) {
+        if (_contacts.contains(key)) continue;
+        if (_spareContacts.empty()) {
+            _contacts.emplace(key, contact);
+        } else {
+            auto node = std::move(_spareContacts.back());
+            _spareContacts.pop_back();
+            node.key() = key;
+            node.mapped() = contact;
+            _contacts.insert(std::move(node));
+        }
+        enters.push_back(key);
+    }
 
     // Callbacks may disable, deactivate or destroy colliders: an exit whose collider was
     // switched off meanwhile is dropped silently, and an enter whose contact was removed is

@@ -36,9 +36,12 @@ Flight FlightOf(const Managers::Controller::PlayerController* controller) {
             controller->PauseBetweenEjectionReceptacleObject()};
 }
 
-// A two-point arc: the midpoint of start and end raised by the curvature, then the end.
-std::vector<glm::vec3> Arc(const glm::vec3& start, const glm::vec3& end, float curvature) {
-    return {(start + end) * 0.5f + glm::vec3(0.0f, 1.0f, 0.0f) * curvature, end};
+// A flight along a two-point arc: the midpoint of start and end raised by the curvature,
+// then the end (a path the tween keeps inline: no allocation).
+engine::tween::Tween FlyArc(engine::Transform& moving, const glm::vec3& end, float curvature, float duration) {
+    const glm::vec3 start = moving.position();
+    return engine::tween::MovePath(moving, {(start + end) * 0.5f + glm::vec3(0.0f, 1.0f, 0.0f) * curvature, end},
+                                   duration);
 }
 
 void ShowBasket(const engine::Ref<engine::Transform>& basket, const ReceptacleUniversal& backpack) {
@@ -86,7 +89,7 @@ void Fly(const Transfer& transfer, const std::shared_ptr<ReceptacleObject>& piec
         target->SetReceptacleObject(piece);
         ShowBasket(basket, *backpack);
     };
-    engine::tween::MovePath(moving, Arc(moving.position(), end, transfer.flight.curvature), transfer.flight.duration)
+    FlyArc(moving, end, transfer.flight.curvature, transfer.flight.duration)
         .SetEase(engine::tween::Ease::Linear)
         .OnComplete(land);
 }
@@ -251,10 +254,9 @@ void PlayerStorekeeperView::CoinFlight(const std::shared_ptr<ReceptacleObject>& 
     engine::Transform& moving = coin->transform();
     engine::tween::Kill(moving);
     const Flight flight = FlightOf(_playerController);
-    engine::tween::MovePath(moving, Arc(moving.position(), destination, flight.curvature), flight.duration)
-        .OnComplete([coin] {
-            if (coin->Exists()) coin->ReturnToPool();
-        });
+    FlyArc(moving, destination, flight.curvature, flight.duration).OnComplete([coin] {
+        if (coin->Exists()) coin->ReturnToPool();
+    });
 }
 
 engine::tween::Sequence PlayerStorekeeperView::GiveMoney(int iteration, engine::Transform& target) {
