@@ -115,6 +115,8 @@ std::vector<VisibleGraphic> CollectVisibleGraphics(const World& world);
 //   components, a canvas enabled, disabled or switched between screen and world space);
 //   only then are components type-tested. The root canvases are those the UI module keeps
 //   (enabled canvases), put in hierarchy order; a world of another engine is walked whole.
+//   A canvas switched on or off inside an open World::ActivationBatch counts when the batch
+//   closes (its OnEnable or OnDisable runs then).
 // - the values, read afresh at every collection: whether each graphic is active and
 //   enabled, the groups' flags and alphas (and whether each group is enabled), the
 //   graphics' alphas. Changing those needs no new structure.
