@@ -10,6 +10,7 @@
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/tools/TaskManager.h"
+#include "engine/base/InlineFunction.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Ease.h"
@@ -51,7 +52,9 @@ void ShowBasket(const engine::Ref<engine::Transform>& basket, const ReceptacleUn
 }
 
 // One end of a transfer: the backpack or a storage point's receptacle (nullptr once gone).
-using Side = std::function<ReceptacleSimple*()>;
+// Kept inline (a lambda holding one handle), so that copying it for each piece's landing
+// allocates nothing.
+using Side = engine::InlineFunction<ReceptacleSimple*(), 24>;
 
 struct Transfer {
     int count = 0;
@@ -63,8 +66,9 @@ struct Transfer {
     engine::Ref<engine::Transform> basket;
     engine::Ref<PlayerSoundView> sound;
     Flight flight;
-    // Run after the last pause with the number of pieces that left.
-    std::function<void(int)> completion;
+    // Run after the last pause with the number of pieces that left (two handles and a count,
+    // kept inline).
+    engine::InlineFunction<void(int), 56> completion;
 };
 
 // Flies one piece onto the destination's next slot; on landing it is parented there, placed
