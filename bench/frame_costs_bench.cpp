@@ -3,6 +3,9 @@
 //   against a bare loop of virtual Update calls over the same components doing the same
 //   work, timed side by side in alternating batches; the counters give the median cost per
 //   component per frame of each and their ratio (the target is at most 1.5).
+//   BM_StepAgainstCompactLoop sets the same step against the bare loop over as many
+//   components allocated side by side in one array (the best a loop of virtual calls does:
+//   the engine's components each sit with their own object, spread over the heap).
 // - BM_AllocationsPerFrame: heap blocks and bytes a steady-state frame allocates (the target
 //   is 0), counted by the replaced global operator new of CountingAllocator.h, for an empty
 //   frame, 1,000 ticked components, 1,000 running tweens, 1,000 routines waiting on delays
@@ -108,12 +111,19 @@ std::vector<Ticker*> AddTickers(engine::World& world, int count) {
     return tickers;
 }
 
-void BM_StepAgainstBareLoop(benchmark::State& state) {
+// The engine's step over `count` ticked components against a bare loop of their Update
+// calls over either the same components (spread over the heap with their objects) or as
+// many allocated side by side in one array (`compact`).
+void StepAgainstLoop(benchmark::State& state, bool compact) {
     const int count = static_cast<int>(state.range(0));
     engine::ScopedLogCapture log;
     engine::Engine engine;
     const std::vector<Ticker*> tickers = AddTickers(engine.world(), count);
     engine.Run(10);
+    const auto array = std::make_unique<Ticker[]>(compact ? static_cast<std::size_t>(count) : 0);
+    std::vector<engine::Component*> looped(tickers.begin(), tickers.end());
+    if (compact)
+        for (int i = 0; i < count; ++i) looped[static_cast<std::size_t>(i)] = &array[static_cast<std::size_t>(i)];
     // About 20,000 component ticks per batch.
     const int frames = std::max(1, 20000 / count);
     const auto engineBatch = [&] {
@@ -121,18 +131,28 @@ void BM_StepAgainstBareLoop(benchmark::State& state) {
     };
     const auto bareBatch = [&] {
         for (int f = 0; f < frames; ++f) {
-            for (engine::Component* c : tickers) static_cast<Ticker*>(c)->Update();
+            for (engine::Component* c : looped) static_cast<Ticker*>(c)->Update();
             benchmark::ClobberMemory();
         }
     };
     const SideBySideResult result = SideBySide(state, engineBatch, bareBatch);
     const double ticks = static_cast<double>(frames) * count;
     state.counters["engine_ns_per_component"] = result.first / ticks;
-    state.counters["bare_ns_per_component"] = result.second / ticks;
-    state.counters["ratio"] = result.first / result.second;
+    state.counters[compact ? "compact_ns_per_component" : "bare_ns_per_component"] = result.second / ticks;
+    state.counters[compact ? "ratio_to_compact" : "ratio"] = result.first / result.second;
     state.counters["log_lines"] = static_cast<double>(log.Entries().size());
 }
+
+void BM_StepAgainstBareLoop(benchmark::State& state) { StepAgainstLoop(state, false); }
 BENCHMARK(BM_StepAgainstBareLoop)
+    ->ArgName("components")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_StepAgainstCompactLoop(benchmark::State& state) { StepAgainstLoop(state, true); }
+BENCHMARK(BM_StepAgainstCompactLoop)
     ->ArgName("components")
     ->Arg(100)
     ->Arg(1000)

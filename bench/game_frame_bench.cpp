@@ -3,11 +3,14 @@
 // - BM_SquareFrame: the standard square in its steady state. The saves hold a finished
 //   tutorial and both workbenches bought; the customers walk in, queue and buy, and a busy
 //   player keeps both racks stocked and takes the coins off the tables between frames
-//   (bench/SquareUpkeep.h, not measured).
+//   (bench/SquareUpkeep.h, not measured). touch:0 without any touch; touch:1 with a finger
+//   held on the joystick and moving round a circle (lifted and put down again every ten
+//   seconds), so that every frame goes through the joystick's UI test and the event system.
 // - BM_DuelFrame: a duel in the arena in its steady state: the player's fighter uses the four
 //   actions in turn through taps on the arena page's buttons, the opponent answers as the
 //   battle controller decides. A duel that ends is played out through its popup, back to the
-//   square and into the arena again; only frames of a running duel are measured.
+//   square and into the arena again; only frames of a running duel are measured. held:1 adds
+//   a second finger held and moving outside the buttons all the while.
 // - BM_BootToSquare: the CPU time from building the engine to the first frame in the square,
 //   as a new game and as the saved game of BM_SquareFrame. Headless frames do not wait for
 //   the clock, so the intro's four seconds cost only the CPU time of their frames; the time
@@ -26,6 +29,19 @@
 // call sites that allocate during measured frames (needs symbols, e.g. RelWithDebInfo), and
 // with `--digests FRAMES` digests of the game's state every ten seconds of game time, to
 // check that a change leaves what the game does as it was.
+//
+// The frame counters also split the allocations between frames with and without a touch
+// (allocs_touch_frame, allocs_no_touch_frame) and give the mean time of each kind of frame
+// (touch_frame_us, no_touch_frame_us).
+//
+// `--demo [PASSES]` replays the shipped demo (content/demo/first-game.rec) as the executable
+// does, PASSES times in one process (default 1), and prints for each pass the boot time
+// (reading the recording and building the game up to the first square frame, against the
+// same boot without a replay), the allocations and the mean CPU per frame by state (square,
+// arena, other) and by touch or no touch, the frames after the first 600 that allocate, and
+// the heap in use at the last frame and after the game is torn down (mallinfo2);
+// `--demo-alloc-sites` replays it once and prints where its frames after the first 600
+// allocate.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +50,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +58,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,12 +78,14 @@
 #include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"
 #include "engine/base/Log.h"
+#include "engine/input/InputRecording.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/IntPreferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "game/Session.h"
 #include "square/npc/NPCController.h"
 #include "square/player/PlayerController.h"
@@ -134,16 +154,55 @@ private:
     std::filesystem::path _path;
 };
 
+// The scripted frames, with one more finger held on top of them when asked.
+class HeldFingerSource final : public engine::InputSource {
+public:
+    explicit HeldFingerSource(std::shared_ptr<engine::ScriptedInputSource> scripted) : _scripted(std::move(scripted)) {}
+    engine::InputFrame NextFrame() override {
+        engine::InputFrame frame;
+        FillNextFrame(frame);
+        return frame;
+    }
+    // Into the input module's kept frame, so that the held finger costs the frame nothing.
+    void FillNextFrame(engine::InputFrame& frame) override {
+        _scripted->FillNextFrame(_scratch);
+        frame.touches.assign(_scratch.touches.begin(), _scratch.touches.end());
+        frame.pointer = _scratch.pointer;
+        frame.pointerPressed = _scratch.pointerPressed;
+        if (_held) {
+            if (_lift) _held->phase = engine::TouchPhase::Ended;
+            frame.touches.push_back(*_held);
+            _held->phase = engine::TouchPhase::Moved;
+            if (_lift) _held.reset();
+            _lift = false;
+        }
+    }
+    // Lifts the finger in the next frame, if it is down.
+    void Lift() { _lift = _held.has_value(); }
+    // Puts the finger down at `at` (began in the next frame) or moves it there.
+    void Hold(int fingerId, glm::vec2 at) {
+        if (!_held) _held = engine::Touch{fingerId, at, engine::TouchPhase::Began};
+        _held->position = at;
+    }
+
+private:
+    std::shared_ptr<engine::ScriptedInputSource> _scripted;
+    engine::InputFrame _scratch;
+    std::optional<engine::Touch> _held;
+    bool _lift = false;
+};
+
 // The game run, set up by Game::Session as the executable sets it up, with scripted input
 // and a log that only counts.
 class GameRun {
 public:
     explicit GameRun(const DataFolder& data)
-        : _input(std::make_shared<engine::ScriptedInputSource>()), _sinkScope(log),
+        : _input(std::make_shared<engine::ScriptedInputSource>()),
+          _heldFinger(std::make_shared<HeldFingerSource>(_input)), _sinkScope(log),
           _session(std::make_unique<Game::Session>(Game::SessionOptions{.dataDir = data.path(),
                                                                         .contentDir = SourceContent(),
                                                                         .seed = kSeed},
-                                                   _input)) {}
+                                                   _heldFinger)) {}
     ~GameRun() { _session.reset(); }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -151,6 +210,7 @@ public:
     void Step() { _session->Step(); }
     engine::Engine& engine() { return _session->engine(); }
     engine::ScriptedInputSource& input() { return *_input; }
+    HeldFingerSource& heldFinger() { return *_heldFinger; }
     std::optional<AppState> State() const { return _session->State(); }
 
     // Runs frames until the square is shown, or aborts the program after `limit` frames.
@@ -175,6 +235,7 @@ public:
 
 private:
     std::shared_ptr<engine::ScriptedInputSource> _input;
+    std::shared_ptr<HeldFingerSource> _heldFinger;
     engine::ScopedLogSink _sinkScope;
     std::unique_ptr<Game::Session> _session;
 };
@@ -199,7 +260,13 @@ public:
         const benchsupport::AllocationCount made = benchsupport::AllocationsSince(before);
         _blocks += made.blocks;
         _bytes += made.bytes;
-        _batch += std::chrono::duration<double>(t1 - t0).count();
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        _batch += seconds;
+        const bool touched = !game.engine().GetModule<engine::InputModule>().touches().empty();
+        Kind& kind = touched ? _touch : _noTouch;
+        ++kind.frames;
+        kind.blocks += made.blocks;
+        kind.seconds += seconds;
         ++_frames;
         if (++_inBatch == kBatchFrames) {
             _batches.push_back(_batch);
@@ -222,9 +289,23 @@ public:
         state.counters["bytes_per_frame"] = static_cast<double>(_bytes) / frames;
         state.counters["frames"] = frames;
         state.counters["log_lines"] = game.log.lines;
+        state.counters["touch_frames"] = static_cast<double>(_touch.frames);
+        state.counters["allocs_touch_frame"] = _touch.AllocsPerFrame();
+        state.counters["allocs_no_touch_frame"] = _noTouch.AllocsPerFrame();
+        state.counters["touch_frame_us"] = _touch.MicrosPerFrame();
+        state.counters["no_touch_frame_us"] = _noTouch.MicrosPerFrame();
     }
 
 private:
+    struct Kind {
+        std::size_t frames = 0;
+        std::size_t blocks = 0;
+        double seconds = 0.0;
+        double AllocsPerFrame() const { return frames ? static_cast<double>(blocks) / static_cast<double>(frames) : 0; }
+        double MicrosPerFrame() const { return frames ? seconds / static_cast<double>(frames) * 1e6 : 0; }
+    };
+    Kind _touch;
+    Kind _noTouch;
     std::vector<double> _batches; // seconds of each full batch
     double _batch = 0.0;
     int _inBatch = 0;
@@ -236,6 +317,35 @@ private:
 // ---- the square ----------------------------------------------------------------------------
 
 constexpr int kSquareWarmUpFrames = 90 * 60; // every customer has been round
+
+// A finger on the joystick: put down below the screen's middle, moved round a circle one
+// frame at a time, lifted after ten seconds and put down again in the next frame.
+class JoystickFinger {
+public:
+    explicit JoystickFinger(int fingerId = 0) : _fingerId(fingerId) {}
+    // Queues the finger's next frame (the scripted source is empty between frames).
+    void Next(engine::ScriptedInputSource& input, glm::vec2 screen) {
+        constexpr int kHold = 600;
+        constexpr int kTurn = 120; // frames per round
+        const glm::vec2 centre(0.5f * screen.x, 0.3f * screen.y);
+        const float radius = 0.1f * screen.x;
+        const float angle = 6.2831853f * static_cast<float>(_frame % kTurn) / static_cast<float>(kTurn);
+        const glm::vec2 at = centre + radius * glm::vec2(std::cos(angle), std::sin(angle));
+        const engine::TouchPhase phase = _frame == 0           ? engine::TouchPhase::Began
+                                         : _frame == kHold - 1 ? engine::TouchPhase::Ended
+                                                               : engine::TouchPhase::Moved;
+        input.AddTouches({engine::Touch{_fingerId, _frame == 0 ? centre : at, phase}});
+        _frame = (_frame + 1) % kHold;
+    }
+    static glm::vec2 Screen(GameRun& game) {
+        const auto& screen = game.engine().GetModule<engine::ScreenModule>();
+        return {static_cast<float>(screen.width()), static_cast<float>(screen.height())};
+    }
+
+private:
+    int _fingerId;
+    int _frame = 0;
+};
 
 class SquareScene {
 public:
@@ -251,9 +361,10 @@ public:
             _game->Step();
         }
     }
-    // The player's work, then one measured frame.
-    void Frame(FrameMeter& meter) {
+    // The player's work (and with `touch` the joystick finger's move), then one measured frame.
+    void Frame(FrameMeter& meter, bool touch = false) {
         _upkeep->Work();
+        if (touch) _finger.Next(_game->input(), JoystickFinger::Screen(*_game));
         meter.Frame(*_game);
     }
     GameRun& game() { return *_game; }
@@ -263,15 +374,17 @@ private:
     DataFolder _data;
     std::unique_ptr<GameRun> _game;
     std::unique_ptr<benchsupport::SquareUpkeep> _upkeep;
+    JoystickFinger _finger;
 };
 
 // Each iteration is one batch of frames, its time the sum of its frames' times.
 void BM_SquareFrame(benchmark::State& state) {
     SquareScene square;
     FrameMeter meter;
+    const bool touch = state.range(0) == 1;
     const long soldBefore = square.upkeep().restocked;
     for (auto _ : state) {
-        do square.Frame(meter);
+        do square.Frame(meter, touch);
         while (!meter.BatchDone());
         state.SetIterationTime(meter.LastBatchSeconds());
     }
@@ -280,7 +393,13 @@ void BM_SquareFrame(benchmark::State& state) {
     state.counters["customers"] =
         static_cast<double>(GameRun::Controller<Managers::Controller::NPCController>().Customers().size());
 }
-BENCHMARK(BM_SquareFrame)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SquareFrame)
+    ->ArgName("touch")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the duel ------------------------------------------------------------------------------
 
@@ -289,7 +408,8 @@ BENCHMARK(BM_SquareFrame)->UseManualTime()->Iterations(100)->Unit(benchmark::kMi
 // button answers, and after a duel taps the win or lose popup's button back to the square.
 class DuelScene {
 public:
-    DuelScene() {
+    // heldFinger: a second finger held and moving outside the buttons while a duel runs.
+    explicit DuelScene(bool heldFinger = false) : _held(heldFinger) {
         _game = std::make_unique<GameRun>(_data);
         _game->RunToSquare();
         // Two duels played from start to end: every pool, popup and opponent met once.
@@ -298,6 +418,8 @@ public:
     // The player's move, then one frame: measured when a duel runs.
     void Frame(FrameMeter* meter) {
         const bool dueling = Play();
+        if (_held && dueling) HoldFinger();
+        if (_held && !dueling) _game->heldFinger().Lift();
         if (dueling && meter != nullptr)
             meter->Frame(*_game);
         else
@@ -362,6 +484,15 @@ private:
     }
     static bool Dueling() { return Battle().IsBattle() && Battle().IsBattleReady(); }
 
+    // Moves the held finger (put down at the first duel frame, never lifted): it rides on
+    // every frame after a tap's touches, if any.
+    void HoldFinger() {
+        const glm::vec2 screen = JoystickFinger::Screen(*_game);
+        const glm::vec2 at(0.5f * screen.x + 0.05f * screen.x * std::sin(0.05f * static_cast<float>(_frames)),
+                           0.6f * screen.y);
+        _game->heldFinger().Hold(kHeldFinger, at);
+    }
+
     void Act() {
         auto& fighter = *GameRun::Controller<Managers::Controller::PlayerController>()
                              .GetPresenter<General::PlayerFighterGladiatorPresenter>();
@@ -379,8 +510,10 @@ private:
         }
     }
 
+    static constexpr int kHeldFinger = 7;
     DataFolder _data;
     std::unique_ptr<GameRun> _game;
+    bool _held = false;
     int _frames = 0;
     int _squareFrames = 0;
     bool _duelEnding = false;
@@ -389,7 +522,7 @@ private:
 };
 
 void BM_DuelFrame(benchmark::State& state) {
-    DuelScene duel;
+    DuelScene duel(state.range(0) == 1);
     FrameMeter meter;
     const int duelsBefore = duel.duelsEnded();
     const long actionsBefore = duel.actions;
@@ -402,7 +535,13 @@ void BM_DuelFrame(benchmark::State& state) {
     state.counters["duels_ended"] = duel.duelsEnded() - duelsBefore;
     state.counters["actions"] = static_cast<double>(duel.actions - actionsBefore);
 }
-BENCHMARK(BM_DuelFrame)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuelFrame)
+    ->ArgName("held")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the boot ------------------------------------------------------------------------------
 
@@ -534,6 +673,120 @@ int PrintDigests(int frames) {
     return 0;
 }
 
+// ---- the shipped demo, replayed as the executable replays it -------------------------------
+
+// Builds a game on a fresh data folder with the given input and runs it to the first frame in
+// the square; gives the thread's CPU seconds from before `makeInput` to that frame.
+template <class MakeInput>
+double BootSeconds(MakeInput&& makeInput) {
+    DataFolder data;
+    CountingSink log;
+    engine::ScopedLogSink scope(log);
+    const double t0 = ThreadSeconds();
+    std::shared_ptr<engine::InputSource> input = makeInput();
+    Game::Session session(Game::SessionOptions{.dataDir = data.path(), .contentDir = SourceContent()}, input);
+    for (int frame = 0; frame < 3000 && session.State() != AppState::InGameSquare; ++frame) session.Step();
+    const double t1 = ThreadSeconds();
+    if (session.State() != AppState::InGameSquare) {
+        std::fprintf(stderr, "the game did not reach the square: %s\n", log.firstError.c_str());
+        std::abort();
+    }
+    return t1 - t0;
+}
+
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// Allocations and time of the frames of one kind.
+struct FrameKind {
+    std::size_t frames = 0;
+    std::size_t blocks = 0;
+    std::size_t framesAllocatingLate = 0; // after the first 600 frames
+    double seconds = 0.0;
+};
+
+int PrintDemo(int passes, bool sites) {
+    const std::filesystem::path demo = SourceContent() / "demo" / "first-game.rec";
+    // The boot, with and without the replay, alternating so that both see the same machine.
+    std::vector<double> withReplay, without;
+    for (int i = 0; i < 7; ++i) {
+        withReplay.push_back(BootSeconds([&] { return engine::RecordedInputSource::FromFile(demo); }));
+        without.push_back(BootSeconds([] { return std::make_shared<engine::ScriptedInputSource>(); }));
+    }
+    std::printf("boot to the square, median of 7: with the demo's replay %.2f ms, without a replay %.2f ms, "
+                "ratio %.2f\n",
+                Median(withReplay) * 1e3, Median(without) * 1e3, Median(withReplay) / Median(without));
+
+    constexpr int kLateFrame = 600;
+    static const char* const kStates[] = {"square", "arena", "other"};
+    for (int pass = 1; pass <= passes; ++pass) {
+        FrameKind kinds[3][2]; // [state][touch]
+        std::size_t heapAtEnd = 0;
+        int frames = 0;
+        {
+            DataFolder data;
+            CountingSink log;
+            engine::ScopedLogSink scope(log);
+            auto recording = engine::RecordedInputSource::FromFile(demo);
+            Game::Session session(Game::SessionOptions{.dataDir = data.path(), .contentDir = SourceContent()},
+                                  recording);
+            const auto& input = session.engine().GetModule<engine::InputModule>();
+            using Clock = std::chrono::steady_clock;
+            benchsupport::SiteRecorder recorder(200000);
+            if (sites) benchsupport::g_siteRecorder = &recorder;
+            while (!recording->finished()) {
+                recorder.SetOn(sites && frames >= kLateFrame);
+                const benchsupport::AllocationCount before = benchsupport::g_allocations;
+                const auto t0 = Clock::now();
+                session.Step();
+                const auto t1 = Clock::now();
+                const std::size_t made = benchsupport::AllocationsSince(before).blocks;
+                ++frames;
+                const std::optional<AppState> now = session.State();
+                const int state = now == AppState::InGameSquare ? 0 : now == AppState::InGameArena ? 1 : 2;
+                FrameKind& kind = kinds[state][input.touches().empty() ? 0 : 1];
+                ++kind.frames;
+                kind.blocks += made;
+                kind.seconds += std::chrono::duration<double>(t1 - t0).count();
+                if (frames > kLateFrame && made > 0) ++kind.framesAllocatingLate;
+            }
+            recorder.SetOn(false);
+            benchsupport::g_siteRecorder = nullptr;
+            if (sites) benchsupport::PrintSites("demo, frames after the first 600", recorder.sites(), frames);
+            heapAtEnd = HeapInUse();
+            if (log.firstError.size()) std::printf("first error: %s\n", log.firstError.c_str());
+        }
+        std::printf("pass %d: %d frames, heap in use at the last frame %zu bytes, after the teardown %zu bytes\n", pass,
+                    frames, heapAtEnd, HeapInUse());
+        if (pass > 1) continue;
+        std::printf("%-7s %-9s %8s %14s %22s %14s\n", "state", "touch", "frames", "allocs/frame",
+                    "allocating after 600", "cpu us/frame");
+        for (int state = 0; state < 3; ++state) {
+            FrameKind all;
+            for (int touch = 0; touch < 2; ++touch) {
+                const FrameKind& k = kinds[state][touch];
+                all.frames += k.frames;
+                all.blocks += k.blocks;
+                all.framesAllocatingLate += k.framesAllocatingLate;
+                all.seconds += k.seconds;
+                std::printf("%-7s %-9s %8zu %14.3f %22zu %14.2f\n", kStates[state], touch ? "touch" : "no touch",
+                            k.frames, k.frames ? static_cast<double>(k.blocks) / static_cast<double>(k.frames) : 0.0,
+                            k.framesAllocatingLate, k.frames ? k.seconds / static_cast<double>(k.frames) * 1e6 : 0.0);
+            }
+            std::printf("%-7s %-9s %8zu %14.3f %22zu %14.2f\n", kStates[state], "all", all.frames,
+                        all.frames ? static_cast<double>(all.blocks) / static_cast<double>(all.frames) : 0.0,
+                        all.framesAllocatingLate,
+                        all.frames ? all.seconds / static_cast<double>(all.frames) * 1e6 : 0.0);
+        }
+        const FrameKind& held = kinds[0][1];
+        const FrameKind& free = kinds[0][0];
+        if (held.frames && free.frames)
+            std::printf("square frame with a touch / without: %.2f\n",
+                        (held.seconds / static_cast<double>(held.frames)) /
+                            (free.seconds / static_cast<double>(free.frames)));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -541,6 +794,14 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--alloc-sites") == 0) {
             benchsupport::g_allocationHook = &benchsupport::RecordAllocationSite;
             return PrintAllocationSites();
+        }
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--demo") == 0)
+            return PrintDemo(i + 1 < argc ? std::max(1, std::atoi(argv[i + 1])) : 1, false);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--demo-alloc-sites") == 0) {
+            benchsupport::g_allocationHook = &benchsupport::RecordAllocationSite;
+            return PrintDemo(1, true);
         }
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--digests") == 0) return PrintDigests(std::atoi(argv[i + 1]));

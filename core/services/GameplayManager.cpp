@@ -48,6 +48,12 @@ std::vector<Interfaces::IController*> GameplayManager::Controllers() const {
     return out;
 }
 
+Interfaces::IController* GameplayManager::FindController(bool (*matches)(Interfaces::IController*)) const {
+    for (const auto& controller : _controllers)
+        if (matches(controller.get())) return controller.get();
+    return nullptr;
+}
+
 Interfaces::IUIManager& GameplayManager::UI() const {
     if (_uIManager == nullptr) throw engine::NullReferenceException("The gameplay manager has not been initialised");
     return *_uIManager;

@@ -47,6 +47,7 @@ public:
     void ChangeAppState(Enumerators::AppState stateTo) override;
     int SquareCompletions() const override { return _squareCompletions; }
     std::vector<Interfaces::IController*> Controllers() const override;
+    Interfaces::IController* FindController(bool (*matches)(Interfaces::IController*)) const override;
 
 private:
     engine::task::Task<> FillControllers();

@@ -16,8 +16,14 @@ public:
     // The first controller that is a T (or derived from T), or nullptr.
     template <class T>
     T* GetController() const {
+        return dynamic_cast<T*>(FindController([](IController* c) { return dynamic_cast<T*>(c) != nullptr; }));
+    }
+    // The first controller, in creation order, that `matches`, or nullptr. The default goes
+    // through Controllers(); a manager that keeps its controllers overrides it so that a
+    // look-up allocates nothing.
+    virtual IController* FindController(bool (*matches)(IController*)) const {
         for (IController* controller : Controllers())
-            if (T* typed = dynamic_cast<T*>(controller)) return typed;
+            if (matches(controller)) return controller;
         return nullptr;
     }
 

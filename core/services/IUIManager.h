@@ -28,17 +28,17 @@ public:
     // current (the current page stays when there is none) and shows the current page.
     template <class T>
     void SetPage(bool hideAll) {
-        SetCurrentPage(FirstOf<T>(Pages()), hideAll);
+        SetCurrentPage(FindPage(&IsA<T, IUIElement>), hideAll);
     }
     // The first page of type T, or nullptr.
     template <class T>
     T* GetPage() const {
-        return dynamic_cast<T*>(FirstOf<T>(Pages()));
+        return dynamic_cast<T*>(FindPage(&IsA<T, IUIElement>));
     }
     // Show() of the first popup of type T; a MissingReferenceException when there is none.
     template <class T>
     void DrawPopup() {
-        IUIPopup* popup = FirstOf<T>(Popups());
+        IUIPopup* popup = FindPopup(&IsA<T, IUIPopup>);
         if (popup == nullptr)
             throw engine::MissingReferenceException("There is no popup of type " + engine::FullTypeName<T>());
         popup->Show();
@@ -46,12 +46,12 @@ public:
     // Hide() of the first popup of type T; nothing when there is none.
     template <class T>
     void HidePopup() {
-        if (IUIPopup* popup = FirstOf<T>(Popups())) popup->Hide();
+        if (IUIPopup* popup = FindPopup(&IsA<T, IUIPopup>)) popup->Hide();
     }
     // The first popup of type T, or nullptr.
     template <class T>
     T* GetPopup() const {
-        return dynamic_cast<T*>(FirstOf<T>(Popups()));
+        return dynamic_cast<T*>(FindPopup(&IsA<T, IUIPopup>));
     }
 
     // Reset() of every page, then of every popup.
@@ -64,6 +64,11 @@ public:
     // The pages and the popups in creation order.
     virtual std::vector<IUIElement*> Pages() const = 0;
     virtual std::vector<IUIPopup*> Popups() const = 0;
+    // The first page or popup, in creation order, that `matches` (never called with
+    // nullptr), or nullptr. The defaults go through Pages() and Popups(); a manager that
+    // keeps its elements overrides them so that a look-up allocates nothing.
+    virtual IUIElement* FindPage(bool (*matches)(IUIElement*)) const { return FirstOf(Pages(), matches); }
+    virtual IUIPopup* FindPopup(bool (*matches)(IUIPopup*)) const { return FirstOf(Popups(), matches); }
 
 protected:
     // SetPage<T> with the page it found (nullptr for none).
@@ -71,9 +76,13 @@ protected:
 
 private:
     template <class T, class E>
-    static E* FirstOf(const std::vector<E*>& elements) {
+    static bool IsA(E* element) {
+        return dynamic_cast<T*>(element) != nullptr;
+    }
+    template <class E>
+    static E* FirstOf(const std::vector<E*>& elements, bool (*matches)(E*)) {
         for (E* element : elements)
-            if (dynamic_cast<T*>(element) != nullptr) return element;
+            if (element != nullptr && matches(element)) return element;
         return nullptr;
     }
 };

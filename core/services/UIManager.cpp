@@ -65,6 +65,18 @@ std::vector<Interfaces::IUIPopup*> UIManager::Popups() const {
     return out;
 }
 
+Interfaces::IUIElement* UIManager::FindPage(bool (*matches)(Interfaces::IUIElement*)) const {
+    for (const auto& page : _uiPages)
+        if (page && matches(page.get())) return page.get();
+    return nullptr;
+}
+
+Interfaces::IUIPopup* UIManager::FindPopup(bool (*matches)(Interfaces::IUIPopup*)) const {
+    for (const auto& handle : _uiPopups)
+        if (handle.popupComponent && handle.popup != nullptr && matches(handle.popup)) return handle.popup;
+    return nullptr;
+}
+
 void UIManager::SetCurrentPage(Interfaces::IUIElement* page, bool hideAll) {
     if (hideAll)
         HideAllPages();

@@ -97,6 +97,8 @@ public:
     void HideAllPopups() override;
     std::vector<Interfaces::IUIElement*> Pages() const override;
     std::vector<Interfaces::IUIPopup*> Popups() const override;
+    Interfaces::IUIElement* FindPage(bool (*matches)(Interfaces::IUIElement*)) const override;
+    Interfaces::IUIPopup* FindPopup(bool (*matches)(Interfaces::IUIPopup*)) const override;
 
 protected:
     void SetCurrentPage(Interfaces::IUIElement* page, bool hideAll) override;

@@ -20,9 +20,13 @@ bool InternalTools::IsPointerOverUIObject() {
     engine::PointerEventData eventData(eventSystem);
     const glm::vec3 pointer = engine::Input::pointerPosition();
     eventData.position = glm::vec2(pointer.x, pointer.y);
-    std::vector<engine::RaycastResult> results;
+    // Kept for its room (the joystick asks every frame a finger is down); emptied after use,
+    // so it holds no handle between calls.
+    static std::vector<engine::RaycastResult> results;
     eventSystem->RaycastAll(eventData, results);
-    return !results.empty();
+    const bool over = !results.empty();
+    results.clear();
+    return over;
 }
 
 std::array<bool, 100> InternalTools::GetProbability(int successRate) {

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
+#include "engine/scene/ComponentSnapshot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -168,11 +169,10 @@ bool Animator::SendEvents(float from, float to, bool includeFrom) {
     const std::uint64_t entry = _entries;
     for (const AnimationEvent& e : definition->states()[_state].clip.events) {
         if (e.time < from || (e.time == from && !includeFrom) || e.time > to) continue;
-        std::vector<Ref<Component>> components;
-        for (const auto& c : gameObject().components()) components.emplace_back(c.get());
+        const ComponentSnapshot components(gameObject());
         bool handled = false;
-        for (const Ref<Component>& ref : components) {
-            auto* receiver = dynamic_cast<IAnimationEventReceiver*>(ref.Get());
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            auto* receiver = dynamic_cast<IAnimationEventReceiver*>(components.Get(i));
             if (receiver == nullptr) continue;
             bool result = true; // a receiver that throws did receive it
             World::Guard([&] { result = receiver->OnAnimationEvent(e.function, e.intParameter); });

@@ -40,7 +40,7 @@ glm::vec2 ResolvePointer(const InputFrame& frame, glm::vec2 previous) noexcept {
 
 void InputModule::Apply(const InputFrame& frame) {
     _pointer = ResolvePointer(frame, _pointer);
-    _touches = frame.touches;
+    _touches.assign(frame.touches.begin(), frame.touches.end());
     _wasPressed = _pressed;
     _pressed = frame.pointerPressed;
 }
@@ -50,14 +50,14 @@ void InputModule::OnInputSnapshot() {
         Apply(InputFrame{});
         return;
     }
-    InputFrame frame;
     try {
-        frame = _source->NextFrame();
+        _source->FillNextFrame(_frame);
     } catch (...) {
+        _frame.touches.clear();
         Apply(InputFrame{});
         throw;
     }
-    Apply(frame);
+    Apply(_frame);
 }
 
 int Input::touchCount() { return static_cast<int>(Module().touches().size()); }

@@ -45,6 +45,10 @@ public:
     virtual ~InputSource() = default;
     // The state of the next frame; called once per engine frame.
     virtual InputFrame NextFrame() = 0;
+    // The same into `frame`, which the input module keeps from frame to frame: a source
+    // that overrides it can reuse the frame's touch list and allocate nothing. By default
+    // the frame is replaced by NextFrame().
+    virtual void FillNextFrame(InputFrame& frame) { frame = NextFrame(); }
 };
 
 // Holds the snapshot of the current frame. Created on first use.
@@ -72,6 +76,7 @@ public:
 
 private:
     std::shared_ptr<InputSource> _source;
+    InputFrame _frame; // the source's last frame, kept for its touch list's room
     std::vector<Touch> _touches;
     glm::vec2 _pointer{0.0f};
     bool _pressed = false;

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -16,18 +16,6 @@
 namespace engine {
 
 namespace {
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
 
 [[noreturn]] void Fail(std::size_t lineNumber, const std::string& what) {
     throw FormatException(fmt::format("Input recording line {}: {}", lineNumber, what));
@@ -49,48 +37,109 @@ int ParseInt(std::string_view field, std::size_t lineNumber) {
     return value;
 }
 
-InputFrame ParseFrame(const std::vector<std::string_view>& f, std::size_t lineNumber) {
-    if (f.size() < 4) Fail(lineNumber, "expected pointer x, pointer y, pressed and touch count");
-    InputFrame frame;
-    frame.pointer = glm::vec2(ParseFloat(f[0], lineNumber), ParseFloat(f[1], lineNumber));
-    if (f[2] == "1")
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The fields of a line (runs of characters between blanks), one after the other.
+class Fields {
+public:
+    explicit Fields(std::string_view line) : _line(line) {}
+    std::string_view Next() {
+        while (_pos < _line.size() && IsBlank(_line[_pos])) ++_pos;
+        const std::size_t start = _pos;
+        while (_pos < _line.size() && !IsBlank(_line[_pos])) ++_pos;
+        return _line.substr(start, _pos - start);
+    }
+    static std::size_t Count(std::string_view line) {
+        Fields fields(line);
+        std::size_t count = 0;
+        while (!fields.Next().empty()) ++count;
+        return count;
+    }
+
+private:
+    std::string_view _line;
+    std::size_t _pos = 0;
+};
+
+bool IsSeedLine(std::string_view line) { return Fields(line).Next() == InputRecording::kSeedKeyword; }
+
+// Decodes one frame line into `frame`, reusing its touch list.
+void DecodeFrame(std::string_view line, std::size_t lineNumber, InputFrame& frame) {
+    const std::size_t count = Fields::Count(line);
+    if (count == 0) Fail(lineNumber, "empty line");
+    if (IsSeedLine(line)) Fail(lineNumber, "the seed line must directly follow the header");
+    if (count < 4) Fail(lineNumber, "expected pointer x, pointer y, pressed and touch count");
+    Fields f(line);
+    const float x = ParseFloat(f.Next(), lineNumber);
+    const float y = ParseFloat(f.Next(), lineNumber);
+    frame.pointer = glm::vec2(x, y);
+    const std::string_view pressed = f.Next();
+    if (pressed == "1")
         frame.pointerPressed = true;
-    else if (f[2] != "0")
-        Fail(lineNumber, fmt::format("pressed must be 0 or 1, not '{}'", f[2]));
-    const int count = ParseInt(f[3], lineNumber);
-    if (count < 0) Fail(lineNumber, "negative touch count");
+    else if (pressed == "0")
+        frame.pointerPressed = false;
+    else
+        Fail(lineNumber, fmt::format("pressed must be 0 or 1, not '{}'", pressed));
+    const int touches = ParseInt(f.Next(), lineNumber);
+    if (touches < 0) Fail(lineNumber, "negative touch count");
     // Counted in size_t: a damaged file may give any int.
-    const std::size_t needed = 4 + 4 * static_cast<std::size_t>(count);
-    if (f.size() != needed)
-        Fail(lineNumber, fmt::format("{} touches need {} values, found {}", count, needed, f.size()));
-    frame.touches.reserve(static_cast<std::size_t>(count));
-    for (std::size_t i = 4; i < f.size(); i += 4) {
+    const std::size_t needed = 4 + 4 * static_cast<std::size_t>(touches);
+    if (count != needed) Fail(lineNumber, fmt::format("{} touches need {} values, found {}", touches, needed, count));
+    frame.touches.clear();
+    frame.touches.reserve(static_cast<std::size_t>(touches));
+    for (int i = 0; i < touches; ++i) {
         Touch t;
-        t.fingerId = ParseInt(f[i], lineNumber);
-        const auto phase = TouchPhaseFromString(f[i + 1]);
-        if (!phase) Fail(lineNumber, fmt::format("unknown touch phase '{}'", f[i + 1]));
+        t.fingerId = ParseInt(f.Next(), lineNumber);
+        const std::string_view name = f.Next();
+        const auto phase = TouchPhaseFromString(name);
+        if (!phase) Fail(lineNumber, fmt::format("unknown touch phase '{}'", name));
         t.phase = *phase;
-        t.position = {ParseFloat(f[i + 2], lineNumber), ParseFloat(f[i + 3], lineNumber)};
+        const float tx = ParseFloat(f.Next(), lineNumber);
+        t.position = {tx, ParseFloat(f.Next(), lineNumber)};
         frame.touches.push_back(t);
     }
-    return frame;
 }
 
-// The seed of a seed line's fields ("seed" and the number).
-std::uint64_t ParseSeedLine(const std::vector<std::string_view>& f, std::size_t lineNumber) {
+// The seed a seed line ("seed" and one number) names.
+std::uint64_t ParseSeedLine(std::string_view line, std::size_t lineNumber) {
+    Fields f(line);
+    f.Next();
+    const std::string_view number = f.Next();
     std::uint64_t seed = 0;
-    const std::string_view number = f.size() == 2 ? f[1] : std::string_view();
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seed);
-    if (f.size() != 2 || number.empty() || ec != std::errc() || end != number.data() + number.size())
+    if (number.empty() || ec != std::errc() || end != number.data() + number.size() || !f.Next().empty())
         Fail(lineNumber, fmt::format("the seed must be one whole number from 0 to {}", UINT64_MAX));
     return seed;
 }
 
-bool IsSeedLine(const std::vector<std::string_view>& fields) {
-    return !fields.empty() && fields[0] == InputRecording::kSeedKeyword;
+} // namespace
+
+bool InputRecording::Lines::Next(std::string_view& line) {
+    while (_pos < _text.size()) {
+        const char* start = _text.data() + _pos;
+        const void* newline = std::memchr(start, '\n', _text.size() - _pos);
+        const std::size_t end =
+            newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - _text.data()) : _text.size();
+        line = _text.substr(_pos, end - _pos);
+        _pos = end + 1;
+        ++_lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.front() == '#') continue;
+        return true;
+    }
+    return false;
 }
 
-} // namespace
+std::optional<std::uint64_t> InputRecording::ReadHeader(Lines& lines) {
+    std::string_view line;
+    if (!lines.Next(line)) throw FormatException(fmt::format("Input recording: missing the header '{}'", kHeader));
+    if (line != kHeader) Fail(lines.lineNumber(), fmt::format("expected the header '{}'", kHeader));
+    // An optional seed line comes next; anything else is the first frame, read again later.
+    Lines ahead = lines;
+    if (!ahead.Next(line) || !IsSeedLine(line)) return std::nullopt;
+    lines = ahead;
+    return ParseSeedLine(line, lines.lineNumber());
+}
 
 std::string InputRecording::ToText(const std::vector<InputFrame>& frames, std::optional<std::uint64_t> seed) {
     std::string out(kHeader);
@@ -108,64 +157,37 @@ std::string InputRecording::ToText(const std::vector<InputFrame>& frames, std::o
 }
 
 std::vector<InputFrame> InputRecording::Parse(std::string_view text) {
+    Lines lines(text);
+    ReadHeader(lines);
     std::vector<InputFrame> frames;
-    bool headerSeen = false;
-    bool seedLineSeen = false;
-    std::size_t lineNumber = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty() && line.front() == '#') continue;
-        if (!headerSeen) {
-            if (line != kHeader) Fail(lineNumber, fmt::format("expected the header '{}'", kHeader));
-            headerSeen = true;
-            continue;
-        }
-        const auto fields = SplitFields(line);
-        if (fields.empty()) Fail(lineNumber, "empty line");
-        if (IsSeedLine(fields)) {
-            if (!frames.empty() || seedLineSeen) Fail(lineNumber, "the seed line must directly follow the header");
-            ParseSeedLine(fields, lineNumber);
-            seedLineSeen = true;
-            continue;
-        }
-        frames.push_back(ParseFrame(fields, lineNumber));
-    }
-    if (!headerSeen) throw FormatException(fmt::format("Input recording: missing the header '{}'", kHeader));
+    std::string_view line;
+    while (lines.Next(line)) DecodeFrame(line, lines.lineNumber(), frames.emplace_back());
     return frames;
 }
 
-std::optional<std::uint64_t> InputRecording::ParseSeed(std::string_view text) {
-    bool headerSeen = false;
-    std::size_t lineNumber = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty() && line.front() == '#') continue;
-        if (!headerSeen) {
-            if (line != kHeader) return std::nullopt; // Parse tells what is wrong
-            headerSeen = true;
-            continue;
-        }
-        const auto fields = SplitFields(line);
-        if (!IsSeedLine(fields)) return std::nullopt;
-        return ParseSeedLine(fields, lineNumber);
+std::string InputRecording::ReadFile(const std::filesystem::path& path) {
+    try {
+        return File::ReadAllText(path, kMaxFileBytes);
+    } catch (const IOException& error) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size > kMaxFileBytes)
+            throw IOException(fmt::format("The input recording {} is {} bytes, more than the {} MB a recording may "
+                                          "have; it is not read",
+                                          path.string(), size, kMaxFileBytes / (1024 * 1024)));
+        throw;
     }
-    return std::nullopt;
 }
 
-std::vector<InputFrame> InputRecording::Load(const std::filesystem::path& path) {
-    return Parse(File::ReadAllText(path));
+std::optional<std::uint64_t> InputRecording::ParseSeed(std::string_view text) {
+    Lines lines(text);
+    Lines probe = lines;
+    std::string_view first;
+    if (!probe.Next(first) || first != kHeader) return std::nullopt; // Parse tells what is wrong
+    return ReadHeader(lines);
 }
+
+std::vector<InputFrame> InputRecording::Load(const std::filesystem::path& path) { return Parse(ReadFile(path)); }
 
 void InputRecording::Save(const std::filesystem::path& path, const std::vector<InputFrame>& frames,
                           std::optional<std::uint64_t> seed) {
@@ -173,16 +195,53 @@ void InputRecording::Save(const std::filesystem::path& path, const std::vector<I
 }
 
 RecordedInputSource::RecordedInputSource(std::vector<InputFrame> frames, std::optional<std::uint64_t> seed)
-    : _frames(std::move(frames)), _seed(seed) {}
+    : _frames(std::move(frames)), _count(_frames.size()), _seed(seed) {}
+
+RecordedInputSource::RecordedInputSource(std::string text) : _fromText(true), _text(std::move(text)), _lines(_text) {
+    _seed = InputRecording::ReadHeader(_lines);
+    // Counting the frame lines ahead (a scan for line ends) lets frameCount() answer at once.
+    InputRecording::Lines counter = _lines;
+    std::string_view line;
+    while (counter.Next(line)) ++_count;
+}
 
 std::shared_ptr<RecordedInputSource> RecordedInputSource::FromFile(const std::filesystem::path& path) {
-    const std::string text = File::ReadAllText(path);
-    return std::make_shared<RecordedInputSource>(InputRecording::Parse(text), InputRecording::ParseSeed(text));
+    return std::make_shared<RecordedInputSource>(InputRecording::ReadFile(path));
 }
 
 InputFrame RecordedInputSource::NextFrame() {
-    if (_next >= _frames.size()) return {};
-    return _frames[_next++];
+    InputFrame frame;
+    FillNextFrame(frame);
+    return frame;
+}
+
+void RecordedInputSource::FillNextFrame(InputFrame& frame) {
+    if (_next >= _count) {
+        frame.touches.clear();
+        frame.pointer.reset();
+        frame.pointerPressed = false;
+        return;
+    }
+    if (!_fromText) {
+        const InputFrame& given = _frames[_next++];
+        frame.touches.assign(given.touches.begin(), given.touches.end());
+        frame.pointer = given.pointer;
+        frame.pointerPressed = given.pointerPressed;
+        return;
+    }
+    std::string_view line;
+    // A damaged line ends the replay: its error goes to the caller once, later frames are empty.
+    if (!_lines.Next(line)) {
+        _next = _count;
+        return FillNextFrame(frame);
+    }
+    ++_next;
+    try {
+        DecodeFrame(line, _lines.lineNumber(), frame);
+    } catch (...) {
+        _next = _count;
+        throw;
+    }
 }
 
 InputRecorder::InputRecorder(std::shared_ptr<InputSource> live, glm::vec2 initialPointer)

@@ -16,6 +16,11 @@
 // are decimal (floats written so that they read back bit for bit). Lines starting with '#'
 // are comments. The pointer is always written resolved, so a replay does not depend on the
 // state the engine had before it.
+//
+// A file is read whole, never more than kMaxFileBytes (64 MB, some hours of play; a larger
+// file is refused with an IOException that says so). Replaying from a file decodes each
+// frame's line when the frame is due: the start of a replay costs reading the text and a
+// scan for its line ends, whatever its length, and its memory is the text itself.
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +39,27 @@ public:
     static constexpr std::string_view kHeader = "gladiator-input 1";
     static constexpr std::string_view kSeedKeyword = "seed";
 
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
+
+    // The lines of a recording's text one after the other, comment lines skipped; a line's
+    // number counts every line (comments too) from 1.
+    class Lines {
+    public:
+        explicit Lines(std::string_view text) : _text(text) {}
+        // The next line that is not a comment (without its line end); false at the end.
+        bool Next(std::string_view& line);
+        std::size_t lineNumber() const noexcept { return _lineNumber; }
+
+    private:
+        std::string_view _text;
+        std::size_t _pos = 0;
+        std::size_t _lineNumber = 0;
+    };
+    // Reads what comes before the first frame: the header line (after any comments) and the
+    // optional seed line, giving the seed it names. A FormatException when the header is
+    // missing, another line stands in its place or the seed line is malformed.
+    static std::optional<std::uint64_t> ReadHeader(Lines& lines);
+
     // With a seed line when `seed` is given.
     static std::string ToText(const std::vector<InputFrame>& frames, std::optional<std::uint64_t> seed = {});
     // A FormatException naming the line for any malformed content.
@@ -45,24 +71,41 @@ public:
     // An IOException naming the path when the file cannot be read or written. Saving goes
     // through a temporary file next to the target and an atomic rename.
     static std::vector<InputFrame> Load(const std::filesystem::path& path);
+    // The file's text, refused above kMaxFileBytes (IOException naming the path and sizes).
+    static std::string ReadFile(const std::filesystem::path& path);
     static void Save(const std::filesystem::path& path, const std::vector<InputFrame>& frames,
                      std::optional<std::uint64_t> seed = {});
 };
 
-// Replays recorded frames, one per engine frame; afterwards frames are empty.
+// Replays recorded frames, one per engine frame; afterwards frames are empty. Made from a
+// recording's text (FromFile), it checks the header and counts the frames at once and
+// decodes each frame's line when it is due, into the caller's frame (FillNextFrame
+// allocates nothing once the frame's touch list has grown). A damaged line is a
+// FormatException naming it, thrown once by the frame that reaches it; the replay ends
+// there and later frames are empty.
 class RecordedInputSource final : public InputSource {
 public:
     explicit RecordedInputSource(std::vector<InputFrame> frames, std::optional<std::uint64_t> seed = {});
+    // A recording's text (FormatException for a missing header).
+    explicit RecordedInputSource(std::string text);
+    RecordedInputSource(const RecordedInputSource&) = delete;
+    RecordedInputSource& operator=(const RecordedInputSource&) = delete;
+    // The file's text (see InputRecording::ReadFile).
     static std::shared_ptr<RecordedInputSource> FromFile(const std::filesystem::path& path);
 
     InputFrame NextFrame() override;
-    bool finished() const noexcept { return _next >= _frames.size(); }
-    std::size_t frameCount() const noexcept { return _frames.size(); }
+    void FillNextFrame(InputFrame& frame) override;
+    bool finished() const noexcept { return _next >= _count; }
+    std::size_t frameCount() const noexcept { return _count; }
     // The seed the recording names, if it names one.
     std::optional<std::uint64_t> seed() const noexcept { return _seed; }
 
 private:
-    std::vector<InputFrame> _frames;
+    bool _fromText = false;
+    std::vector<InputFrame> _frames; // given frames
+    std::string _text;               // or a recording's text, decoded line by line
+    InputRecording::Lines _lines{std::string_view()};
+    std::size_t _count = 0;
     std::optional<std::uint64_t> _seed;
     std::size_t _next = 0;
 };

@@ -1,11 +1,13 @@
 #include "engine/physics/PhysicsModule.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentSnapshot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -35,19 +37,18 @@ PhysicsModule::Key MakeKey(const Collider& x, const Collider& y) {
 // Delivers one side of a contact: every component of the collider's object, and of its
 // body's object when the body sits on a parent.
 void Deliver(Collider& self, Collider& other, bool enter) {
-    std::vector<Ref<GameObject>> recipients;
-    recipients.emplace_back(self.gameObject());
+    // The collider's object and its body's, when that is another (kept inline: a contact
+    // allocates nothing).
+    std::array<Ref<GameObject>, 2> recipients{Ref<GameObject>(self.gameObject())};
     if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
-        recipients.emplace_back(body->gameObject());
+        recipients[1] = Ref<GameObject>(body->gameObject());
     Ref<Collider> otherRef(other);
     for (const Ref<GameObject>& objectRef : recipients) {
         GameObject* object = objectRef.Get();
         if (object == nullptr) continue;
-        std::vector<Ref<Component>> components;
-        components.reserve(object->components().size());
-        for (const auto& c : object->components()) components.emplace_back(c.get());
-        for (const Ref<Component>& ref : components) {
-            Component* component = ref.Get();
+        const ComponentSnapshot components(*object);
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Component* component = components.Get(i);
             Collider* target = otherRef.Get();
             if (component == nullptr || target == nullptr || !objectRef || !object->activeInHierarchy()) continue;
             World::Guard([&] {
@@ -253,13 +254,28 @@ void PhysicsModule::UpdateContacts() {
             ++it;
         } else {
             exits.push_back(it->second);
-            it = _contacts.erase(it);
+            const auto next = std::next(it);
+            // The node is kept for the next contact that begins.
+            _spareContacts.push_back(_contacts.extract(it));
+            _spareContacts.back().mapped() = Contact{};
+            it = next;
         }
     }
     std::vector<Key>& enters = lists.enters;
     enters.clear();
-    for (auto& [key, contact] : current)
-        if (_contacts.emplace(key, contact).second) enters.push_back(key);
+    for (auto& [key, contact] : current) {
+        if (_contacts.contains(key)) continue;
+        if (_spareContacts.empty()) {
+            _contacts.emplace(key, contact);
+        } else {
+            auto node = std::move(_spareContacts.back());
+            _spareContacts.pop_back();
+            node.key() = key;
+            node.mapped() = contact;
+            _contacts.insert(std::move(node));
+        }
+        enters.push_back(key);
+    }
 
     // Callbacks may disable, deactivate or destroy colliders: an exit whose collider was
     // switched off meanwhile is dropped silently, and an enter whose contact was removed is

@@ -60,6 +60,8 @@ private:
     std::vector<Ref<Collider>> _colliders;
     std::vector<Ref<Rigidbody>> _bodies;
     std::map<Key, Contact> _contacts;
+    // Nodes of ended contacts, reused by the contacts that begin later (no allocation).
+    std::vector<std::map<Key, Contact>::node_type> _spareContacts;
     // The working lists of a contact update, kept from step to step so that a step
     // allocates nothing once they have grown to the scene's size.
     struct ContactLists;

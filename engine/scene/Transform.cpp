@@ -137,6 +137,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::vec3 worldScale = lossyScale();
     const int sceneIndex = _gameObject->scene();
 
+    _gameObject->world().NoteStructureChange();
     if (_parent) std::erase(_parent->_children, this);
     _parent = newParent;
     if (_parent)
@@ -175,6 +176,7 @@ std::size_t Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(std::size_t index) {
     if (_parent == nullptr) return;
     auto& list = SiblingList();
+    _gameObject->world().NoteStructureChange();
     std::erase(list, this);
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);

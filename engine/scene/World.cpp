@@ -6,7 +6,14 @@
 
 namespace engine {
 
-World::World() = default;
+namespace {
+// The last structure version handed out, by any world (see World::structureVersion).
+std::uint64_t g_lastStructureVersion = 0;
+} // namespace
+
+World::World() { NoteStructureChange(); }
+
+void World::NoteStructureChange() noexcept { _structureVersion = ++g_lastStructureVersion; }
 
 World::~World() { DestroyAll(); }
 
@@ -35,6 +42,7 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void World::Register(std::unique_ptr<GameObject> object) {
+    NoteStructureChange();
     object->_registryIndex = _objects.size();
     _objects.push_back(std::move(object));
     ++_liveObjects;
@@ -101,6 +109,7 @@ void World::RefreshActivation(GameObject& object) {
 
 void World::ApplyActivation(GameObject& object, bool parentActive) {
     const bool now = parentActive && object._activeSelf && !object._destroying;
+    if (object._activeInHierarchy != now) NoteStructureChange();
     object._activeInHierarchy = now;
     Ref<GameObject> alive(object);
 
@@ -170,6 +179,7 @@ void World::DeactivateComponent(Component& c) {
 }
 
 void World::OnComponentAttached(GameObject& object, Component& c) {
+    NoteStructureChange();
     c._behaviourIndex = _behaviours.size();
     c._serial = ++_nextSerial;
     _behaviours.push_back(&c);
@@ -293,6 +303,7 @@ void World::RemoveComponentNow(Component& c) {
     DeactivateComponent(c);
     if (alive && c._awoken) Guard([&] { c.OnDestroy(); });
     if (!alive || c._destroyed) return;
+    NoteStructureChange();
     c._destroyed = true;
     SyncRunLists(c);
     _behaviours[c._behaviourIndex] = nullptr;
@@ -318,6 +329,7 @@ bool MovedOut(const GameObject& object) {
 } // namespace
 
 void World::RunDestroyCallbacks(const std::vector<Ref<GameObject>>& batch) {
+    NoteStructureChange();
     for (const auto& ref : batch)
         if (GameObject* go = ref.Get()) go->_destroying = true;
     // OnDisable for every enabled component of the batch, then OnDestroy for every awoken one.
@@ -369,6 +381,7 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::DeleteTree(GameObject& object) {
+    NoteStructureChange();
     auto children = std::move(object.transform()._children);
     object.transform()._children.clear();
     for (Transform* child : children) {

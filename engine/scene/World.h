@@ -2,6 +2,7 @@
 // World: owns every GameObject and drives the component lifecycle. The Engine calls its
 // stage functions in the frame order; game code creates objects through it.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -85,6 +86,14 @@ public:
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 
+    // Changes whenever the scene's structure changes: an object made or deleted, a parent or
+    // sibling order, an object's activation in the hierarchy, a component added or removed
+    // (and whatever a module notes with NoteStructureChange). A cache of the structure (the
+    // UI's graphics under their canvases) stays valid while it reads the same value. Values
+    // are never reused, not even by another world, so a cache needs no other key.
+    std::uint64_t structureVersion() const noexcept { return _structureVersion; }
+    void NoteStructureChange() noexcept;
+
     // Raised just before an object is deleted (after its OnDestroy callbacks), for engine
     // modules that keep per-object state.
     Event<GameObject&> ObjectDestroyed;
@@ -158,6 +167,7 @@ private:
     std::size_t _activationDepth = 0;
     int _batchDepth = 0;
     int _activeScene = 0;
+    std::uint64_t _structureVersion = 0;
     bool _tearingDown = false;
     bool _needsCompaction = false;
 };

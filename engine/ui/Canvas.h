@@ -23,6 +23,8 @@
 // CanvasGroup: an alpha, `interactable` and `blocksRaycasts` for a whole subtree; groups
 // nest by multiplying alphas and and-ing the flags, up to a group that ignores its parents.
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -96,19 +98,57 @@ GroupState EffectiveGroupState(const GameObject& object);
 struct VisibleGraphic {
     Graphic* graphic = nullptr;
     int depth = 0;
-    float alpha = 1.0f;         // colour alpha times group alphas
-    bool blocksRaycasts = true; // from the enclosing groups
-    bool worldSpace = false;    // under a world-space root canvas: drawn in the 3D pass, never picked
+    float alpha = 1.0f;            // colour alpha times group alphas
+    bool blocksRaycasts = true;    // from the enclosing groups
+    bool worldSpace = false;       // under a world-space root canvas: drawn in the 3D pass, never picked
+    RectTransform* rect = nullptr; // the graphic's RectTransform (null when its object has none)
 };
 // Every shown graphic of the world in drawing order; valid until the scene changes.
 std::vector<VisibleGraphic> CollectVisibleGraphics(const World& world);
 
-// The lists a collection works with, kept by a caller that collects often (the event
-// system, at every press and release), so that a collection allocates nothing once they
-// have grown to the scene's size.
+// What a collection keeps, held by a caller that collects often (the event system, the
+// window's drawer), so that a collection allocates nothing once the lists have grown to
+// the scene's size and walks no object it does not need:
+// - the structure: every graphic under each root canvas, in drawing order, with the canvas
+//   groups on its way down from the world's root (in order) and its RectTransform. It is
+//   taken again only when the world's structureVersion() moved (hierarchy, activation,
+//   components, a canvas enabled, disabled or switched between screen and world space);
+//   only then are components type-tested. The root canvases are those the UI module keeps
+//   (enabled canvases), put in hierarchy order; a world of another engine is walked whole.
+//   A canvas switched on or off inside an open World::ActivationBatch counts when the batch
+//   closes (its OnEnable or OnDisable runs then).
+// - the values, read afresh at every collection: whether each graphic is active and
+//   enabled, the groups' flags and alphas (and whether each group is enabled), the
+//   graphics' alphas. Changing those needs no new structure.
 struct GraphicLists {
-    std::vector<GameObject*> roots;
     std::vector<VisibleGraphic> visible; // the result, as CollectVisibleGraphics returns it
+
+    // The kept structure (see above).
+    struct Entry {
+        Graphic* graphic = nullptr;
+        RectTransform* rect = nullptr;
+        std::uint32_t groupsBegin = 0; // its groups: groups[groupsBegin, groupsEnd), top down
+        std::uint32_t groupsEnd = 0;
+        bool worldSpace = false;
+    };
+    struct RootCanvas {
+        GameObject* object = nullptr;
+        std::uint32_t entriesBegin = 0; // its graphics: entries[entriesBegin, entriesEnd)
+        std::uint32_t entriesEnd = 0;
+    };
+    std::vector<RootCanvas> rootCanvases;
+    std::vector<Entry> entries;
+    std::vector<const CanvasGroup*> groups;
+    std::uint64_t structureVersion = 0; // of the world the structure was taken from; 0: none
+    std::size_t structureTakes = 0;     // how often the structure was taken (for tests and benchmarks)
+
+    // Working lists of a structure walk, kept for their room.
+    std::vector<GameObject*> roots;
+    std::vector<const CanvasGroup*> chain;
+    std::vector<GameObject*> candidates;
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> paths; // hierarchy positions of the candidates, flattened
+    std::vector<std::uint32_t> pathStarts;
 };
 void CollectVisibleGraphics(const World& world, GraphicLists& lists);
 

@@ -67,7 +67,7 @@ void RaycastUI(const World& world, glm::vec2 screenPoint, std::vector<RaycastRes
     for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
         Graphic* g = it->graphic;
         if (it->worldSpace || !g->raycastTarget() || !it->blocksRaycasts) continue;
-        const auto* rt = g->gameObject().GetComponent<RectTransform>();
+        const RectTransform* rt = it->rect;
         if (rt == nullptr || !rt->ContainsScreenPoint(screenPoint)) continue;
         hits.push_back(RaycastResult{Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), it->depth, screenPoint});
     }
@@ -84,7 +84,7 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
-    results = RaycastUI(gameObject().world(), eventData.position);
+    RaycastUI(gameObject().world(), eventData.position, results, _graphics);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPoint) const {

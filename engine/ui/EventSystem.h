@@ -38,7 +38,8 @@ public:
     static EventSystem* current();
 
     // Every UI element under eventData.position that catches touches, top-most first;
-    // `results` is cleared first.
+    // `results` is cleared first. Uses the kept lists below: no allocation once `results`
+    // and the lists have grown.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
     std::vector<RaycastResult> RaycastAll(glm::vec2 screenPoint) const;
 
@@ -66,7 +67,7 @@ private:
     // grown: the frame's touches, the raycast's lists and the node of the last ended press.
     std::vector<Touch> _touches;
     std::vector<RaycastResult> _hits;
-    GraphicLists _graphics;
+    mutable GraphicLists _graphics; // a cache: raycasts through a const event system use it too
     std::map<int, Press>::node_type _spare;
 };
 

@@ -21,6 +21,8 @@ public:
 
     EventSystem* currentEventSystem() const;
     std::vector<Canvas*> canvases() const;
+    // The enabled canvases, in order of enabling (a handle may read empty).
+    const std::vector<Ref<Canvas>>& enabledCanvases() const noexcept { return _canvases; }
 
     void OnUIEvents() override;
 

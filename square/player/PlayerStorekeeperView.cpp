@@ -10,6 +10,7 @@
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/tools/TaskManager.h"
+#include "engine/base/InlineFunction.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Ease.h"
@@ -36,9 +37,12 @@ Flight FlightOf(const Managers::Controller::PlayerController* controller) {
             controller->PauseBetweenEjectionReceptacleObject()};
 }
 
-// A two-point arc: the midpoint of start and end raised by the curvature, then the end.
-std::vector<glm::vec3> Arc(const glm::vec3& start, const glm::vec3& end, float curvature) {
-    return {(start + end) * 0.5f + glm::vec3(0.0f, 1.0f, 0.0f) * curvature, end};
+// A flight along a two-point arc: the midpoint of start and end raised by the curvature,
+// then the end (a path the tween keeps inline: no allocation).
+engine::tween::Tween FlyArc(engine::Transform& moving, const glm::vec3& end, float curvature, float duration) {
+    const glm::vec3 start = moving.position();
+    return engine::tween::MovePath(moving, {(start + end) * 0.5f + glm::vec3(0.0f, 1.0f, 0.0f) * curvature, end},
+                                   duration);
 }
 
 void ShowBasket(const engine::Ref<engine::Transform>& basket, const ReceptacleUniversal& backpack) {
@@ -48,7 +52,9 @@ void ShowBasket(const engine::Ref<engine::Transform>& basket, const ReceptacleUn
 }
 
 // One end of a transfer: the backpack or a storage point's receptacle (nullptr once gone).
-using Side = std::function<ReceptacleSimple*()>;
+// Kept inline (a lambda holding one handle), so that copying it for each piece's landing
+// allocates nothing.
+using Side = engine::InlineFunction<ReceptacleSimple*(), 24>;
 
 struct Transfer {
     int count = 0;
@@ -60,8 +66,9 @@ struct Transfer {
     engine::Ref<engine::Transform> basket;
     engine::Ref<PlayerSoundView> sound;
     Flight flight;
-    // Run after the last pause with the number of pieces that left.
-    std::function<void(int)> completion;
+    // Run after the last pause with the number of pieces that left (two handles and a count,
+    // kept inline).
+    engine::InlineFunction<void(int), 56> completion;
 };
 
 // Flies one piece onto the destination's next slot; on landing it is parented there, placed
@@ -86,7 +93,7 @@ void Fly(const Transfer& transfer, const std::shared_ptr<ReceptacleObject>& piec
         target->SetReceptacleObject(piece);
         ShowBasket(basket, *backpack);
     };
-    engine::tween::MovePath(moving, Arc(moving.position(), end, transfer.flight.curvature), transfer.flight.duration)
+    FlyArc(moving, end, transfer.flight.curvature, transfer.flight.duration)
         .SetEase(engine::tween::Ease::Linear)
         .OnComplete(land);
 }
@@ -251,10 +258,9 @@ void PlayerStorekeeperView::CoinFlight(const std::shared_ptr<ReceptacleObject>& 
     engine::Transform& moving = coin->transform();
     engine::tween::Kill(moving);
     const Flight flight = FlightOf(_playerController);
-    engine::tween::MovePath(moving, Arc(moving.position(), destination, flight.curvature), flight.duration)
-        .OnComplete([coin] {
-            if (coin->Exists()) coin->ReturnToPool();
-        });
+    FlyArc(moving, destination, flight.curvature, flight.duration).OnComplete([coin] {
+        if (coin->Exists()) coin->ReturnToPool();
+    });
 }
 
 engine::tween::Sequence PlayerStorekeeperView::GiveMoney(int iteration, engine::Transform& target) {

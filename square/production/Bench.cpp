@@ -134,7 +134,11 @@ void Bench::EndProduction() {
     Managers::Controller::PlayerController& player = Required(_playerController, "There is no PlayerController");
     const Data::ProductCharacteristics row = Required(_productData.get(), "There is no product catalogue")
                                                  .GetProductByLevel(player.FameLevel(), _fields.productType);
-    product->Activation({row});
+    if (_productArgs.size() == 1 && _productArgs.front().type() == typeid(Data::ProductCharacteristics))
+        std::any_cast<Data::ProductCharacteristics&>(_productArgs.front()) = row;
+    else
+        _productArgs = {row};
+    product->Activation(_productArgs);
     StorekeeperView& output = *_fields.storekeeperProduct;
     engine::Transform* holder = output.GetReceptacle().receptacle();
     product->transform().SetParent(holder != nullptr ? holder : &output.transform());

@@ -26,6 +26,7 @@
 #include <glm/glm.hpp>
 
 #include "core/common/Enumerators.h"
+#include "core/tools/ObjectArgs.h"
 #include "core/ui/Timer.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Transform.h"
@@ -123,6 +124,9 @@ private:
     Managers::Interfaces::IUIManager* _uIManager = nullptr;
     std::shared_ptr<ReceptacleObject> _materialOnBench;
     std::shared_ptr<ProductReceptacleObject> _productOnBench;
+    // The product's activation arguments (its catalogue row), kept so that each product
+    // made refills them instead of building a new list.
+    Tools::ObjectArgs _productArgs;
     int _rightAmountMaterial = 1;
     bool _isInteraction = false;
     // The countdown ended while the product pool had nothing free: the product is made at
