@@ -43,10 +43,10 @@
 #include <vector>
 
 #include "app/WindowedRun.h"
+#include "common/Enumerators.h"
 #include "content/square/SquareLevel.h"
 #include "content/startup/BootScene.h"
 #include "core/app/MainApp.h"
-#include "core/common/Enumerators.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"

@@ -6,7 +6,7 @@
 #    captures are released twice, a use-after-free). Bind the lambda to a named variable
 #    (std::function or auto) first, then co_await the call that uses it.
 # 2. Includes run one way between folders, from the bottom up:
-#      engine < core/common < data < core < square < arena < tutorial < game < content < app
+#      engine < common < data < core < square < arena < tutorial < content < game < app
 #    A folder may include its own files and those of the folders below it, nothing above.
 #    core/common (the shared enumerations and module interfaces) is the one part of core
 #    that data may include. tests/ and bench/ may include anything.
@@ -24,13 +24,13 @@ if [ -n "$hits" ]; then
   status=1
 fi
 
-folders=(engine core data square arena tutorial game content app)
+folders=(engine common data core square arena tutorial content game app)
 present=()
 for f in "${folders[@]}"; do [ -d "$f" ] && present+=("$f"); done
 wrong=$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${present[@]}" |
   awk '
     BEGIN {
-      n = split("engine core/common data core square arena tutorial game content app", order, " ")
+      n = split("engine common data core square arena tutorial content game app", order, " ")
       for (i = 1; i <= n; i++) rank[order[i]] = i
     }
     # The layer of a repository path: its top folder, or core/common.
@@ -53,7 +53,7 @@ wrong=$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*i
       }
     }')
 if [ -n "$wrong" ]; then
-  echo "An include runs against the folder order engine < core/common < data < core < square < arena < tutorial < game < content < app:"
+  echo "An include runs against the folder order engine < common < data < core < square < arena < tutorial < content < game < app:"
   echo "$wrong"
   status=1
 fi

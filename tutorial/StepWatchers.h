@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 

@@ -23,10 +23,10 @@
 #include <array>
 #include <memory>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
+#include "core/app/FrameSubscription.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/services/IController.h"
-#include "core/tools/FrameSubscription.h"
 #include "data/assets/BattleData.h"
 #include "engine/task/Task.h"
 

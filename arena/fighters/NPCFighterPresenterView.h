@@ -15,8 +15,8 @@
 
 #include "core/appearance/AvatarSelection.h"
 #include "core/pools/PoolParticle.h"
+#include "core/presenters/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/ui/ImageAlpha.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"

@@ -18,8 +18,8 @@
 
 #include <glm/glm.hpp>
 
+#include "core/app/FrameSubscription.h"
 #include "core/services/IController.h"
-#include "core/tools/FrameSubscription.h"
 #include "data/assets/GameData.h"
 #include "engine/base/Event.h"
 

@@ -25,7 +25,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/resources/PrefabInfo.h"
+#include "core/presenters/PrefabInfo.h"
 #include "core/tools/ObjectArgs.h"
 #include "engine/base/Errors.h"
 #include "engine/base/TypeName.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/services/IController.h"
 #include "core/services/IGameplayManager.h"

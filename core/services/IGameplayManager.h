@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/services/IController.h"
 #include "core/services/IService.h"
 #include "engine/task/Task.h"

@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "core/common/Enumerators.h"
-#include "core/services/IUIElement.h"
+#include "common/Enumerators.h"
+#include "core/roles/IUIElement.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"

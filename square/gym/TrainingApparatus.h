@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/ui/Timer.h"
 #include "engine/base/Ref.h"
 #include "engine/media/ParticleSystem.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/roles/LevelRoles.h"
 #include "core/services/IController.h"

@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/common/INPCModule.h"
+#include "core/roles/INPCModule.h"
 #include "engine/base/Ref.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/Component.h"

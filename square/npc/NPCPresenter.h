@@ -27,8 +27,8 @@
 #include <tuple>
 #include <vector>
 
-#include "core/common/Enumerators.h"
-#include "core/common/INPCModule.h"
+#include "common/Enumerators.h"
+#include "core/roles/INPCModule.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/tween/Tween.h"

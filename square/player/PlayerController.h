@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/roles/CameraRoles.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/roles/NPCRoles.h"

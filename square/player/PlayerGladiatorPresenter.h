@@ -16,8 +16,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/common/Enumerators.h"
-#include "core/common/IPlayerModule.h"
+#include "common/Enumerators.h"
+#include "core/roles/IPlayerModule.h"
 #include "core/roles/PlayerRoles.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"

@@ -12,8 +12,8 @@
 
 #include <vector>
 
+#include "core/presenters/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
-#include "core/resources/PrefabInfo.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "core/services/IUIElement.h"
+#include "core/roles/IUIElement.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"

@@ -17,7 +17,7 @@
 //
 // FighterZone (the arena entrance) has the same zone but is no InteractiveObject.
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"

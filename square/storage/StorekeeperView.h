@@ -29,7 +29,7 @@
 #include <optional>
 #include <string>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "data/records/LevelData.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"

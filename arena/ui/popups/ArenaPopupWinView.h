@@ -25,12 +25,12 @@
 #include <memory>
 #include <utility>
 
-#include "arena/ui/popups/PopupSlide.h"
 #include "core/audio/SoundCustom.h"
-#include "core/resources/PrefabInfo.h"
-#include "core/services/IUIElement.h"
+#include "core/presenters/PrefabInfo.h"
+#include "core/roles/IUIElement.h"
 #include "core/ui/BounceUIElements.h"
 #include "core/ui/ImageAlpha.h"
+#include "core/ui/PopupSlide.h"
 #include "data/assets/GameData.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"

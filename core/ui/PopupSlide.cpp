@@ -1,4 +1,4 @@
-#include "arena/ui/popups/PopupSlide.h"
+#include "core/ui/PopupSlide.h"
 
 #include <string>
 

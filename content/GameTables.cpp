@@ -1,4 +1,4 @@
-#include "game/GameTables.h"
+#include "content/GameTables.h"
 
 #include <memory>
 
@@ -13,10 +13,10 @@
 #include "arena/ui/popups/CharacteristicsFightersPopupView.h"
 #include "arena/ui/popups/ColiseumPopupView.h"
 #include "arena/ui/popups/ScreenArenaPopupView.h"
+#include "common/Enumerators.h"
 #include "core/anim/AnimatorController.h"
 #include "core/audio/SoundController.h"
 #include "core/camera/CameraController.h"
-#include "core/common/Enumerators.h"
 #include "core/input/JoystickController.h"
 #include "core/input/JoystickPopupView.h"
 #include "core/pools/PoolController.h"
