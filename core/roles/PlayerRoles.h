@@ -58,6 +58,13 @@ using PlayerFighterFactory =
     std::function<engine::task::Task<std::shared_ptr<IPlayerFighter>>(engine::Ref<engine::Transform> parent,
                                                                       Controller::PlayerController& controller)>;
 
+// The player's purse as the square page's coin button sees it.
+class IPlayerCoins {
+public:
+    virtual ~IPlayerCoins() = default;
+    virtual void AddCoin(int coin) = 0;
+};
+
 class IOpponentOfPlayer {
 public:
     virtual ~IOpponentOfPlayer() = default;

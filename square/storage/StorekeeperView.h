@@ -37,15 +37,26 @@
 #include "square/storage/Receptacle.h"
 
 namespace Managers::Controller {
-class LevelController;
 class PoolController;
-} // namespace Managers::Controller
+}
 
 namespace Data {
 class ProductCharacteristicsData;
 }
 
 namespace General {
+
+class StorekeeperView;
+
+// What a storage point asks of the level controller (square/level, above the storage): the
+// saved row of its storage id, or a new empty row added to the level record.
+class IReceptacleRegistry {
+public:
+    virtual Data::ReceptacleDataJson ReceptacleRegistration(StorekeeperView& storekeeper) = 0;
+
+protected:
+    ~IReceptacleRegistry() = default;
+};
 
 class StorekeeperView : public engine::Component {
 public:
@@ -86,7 +97,7 @@ private:
     std::string id;
     ReceptacleUnidirectional _receptacle;
     Enumerators::StorekeeperType _storekeeperType = Enumerators::StorekeeperType::Unknown;
-    Managers::Controller::LevelController* _levelController = nullptr;
+    IReceptacleRegistry* _levelController = nullptr;
     Managers::Controller::PoolController* _poolController = nullptr;
     std::shared_ptr<Data::ProductCharacteristicsData> _productCharacteristics;
     std::deque<int> _pendingEntries; // saved model ids whose objects are not made yet
