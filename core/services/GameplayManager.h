@@ -55,14 +55,6 @@ private:
     void SwitchCompletion(Enumerators::AppState stateTo, bool toArena);
     void ShowCurtain();
 
-    // The first controller of type T; a null-reference error naming T when there is none.
-    template <class T>
-    T& Controller() const {
-        T* controller = GetController<T>();
-        if (controller == nullptr)
-            throw engine::NullReferenceException("There is no controller of type " + engine::FullTypeName<T>());
-        return *controller;
-    }
     Interfaces::IUIManager& UI() const;
     const Data::GameData& Game() const;
 

@@ -2,11 +2,14 @@
 // IGameplayManager: the service that owns the gameplay controllers and switches the
 // application between its states.
 
+#include <string>
 #include <vector>
 
 #include "common/Enumerators.h"
 #include "core/services/IController.h"
 #include "core/services/IService.h"
+#include "engine/base/Errors.h"
+#include "engine/base/TypeName.h"
 #include "engine/task/Task.h"
 
 namespace Managers::Interfaces {
@@ -19,6 +22,14 @@ public:
         for (IController* controller : Controllers())
             if (T* typed = dynamic_cast<T*>(controller)) return typed;
         return nullptr;
+    }
+    // The first controller that is a T; a null-reference error naming T when there is none.
+    template <class T>
+    T& Controller() const {
+        T* controller = GetController<T>();
+        if (controller == nullptr)
+            throw engine::NullReferenceException("There is no controller of type " + engine::FullTypeName<T>());
+        return *controller;
     }
 
     virtual Enumerators::AppState CurrentState() const = 0;

@@ -74,10 +74,9 @@ void InGameSquarePagePresenterView::HideCharacteristics() {
 void InGameSquarePagePresenterView::ShowCharacteristics() { SlideCharacteristics(0.0f, SlideInTime); }
 
 void InGameSquarePagePresenterView::AddCoin() {
-    auto* player = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
-                       .GetController<Managers::Interfaces::IPlayerCoins>();
-    if (player == nullptr) throw engine::NullReferenceException("There is no player controller");
-    player->AddCoin(100);
+    Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
+        .Controller<Managers::Interfaces::IPlayerCoins>()
+        .AddCoin(100);
 }
 
 } // namespace UIElements::Page
