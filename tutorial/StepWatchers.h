@@ -31,8 +31,6 @@ class WorkbenchPurchaseView;
 class StepWatcher : public engine::Component {
 public:
     bool IsInit() const noexcept { return _isInit; }
-    // True once the goal has been reported.
-    bool IsDone() const noexcept { return _isDone; }
 
 protected:
     void InitWatcher(Managers::Controller::TutorialController& tutorialController);
@@ -159,7 +157,6 @@ public:
     void Init(Managers::Controller::TutorialController& tutorialController,
               Managers::Controller::PlayerController& playerController);
     void FixedUpdate() override;
-    int NumberHeals() const noexcept { return _numberHeals; }
 
 private:
     int _numberHeals = 0;

@@ -80,7 +80,6 @@ public:
     int RepetitionFighterStates() const noexcept { return _repetitionFighterStates; }
     // The cap in use (0 when there is none).
     int RepetitionCap() const noexcept { return _repetitionCap; }
-    const std::array<Enumerators::FighterState, 4>& FighterStates() const noexcept { return _fighterStates; }
 
     // The draw of the next decision (exposed for its tests): redraws until a state is
     // accepted under the rules above.

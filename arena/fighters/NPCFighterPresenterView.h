@@ -72,10 +72,8 @@ public:
     glm::vec3 PosMessage() const { return _posMasssge->position(); }
     glm::quat RotationMessage() const { return _posMasssge->rotation(); }
     ImageAlpha& imageAlpha() const { return *_imageAlpha; }
-    engine::Text* NameLabel() const noexcept { return _name.Get(); }
     engine::Image* HPBar() const noexcept { return _HPBar.Get(); }
     AvatarSelection* Avatars() const noexcept { return _avatarSelection.Get(); }
-    ParticleItem* ParticleStun() const noexcept { return _particleStun.Get(); }
 
 private:
     void PlayEffect(Enumerators::ParticleType type);

@@ -45,7 +45,6 @@ public:
     bool EndOfRoad();
 
     engine::NavMeshAgent* NavAgent() const noexcept { return _navAgent.Get(); }
-    engine::Transform* TargetPos() const noexcept { return _targetPos.Get(); }
 
 private:
     engine::Ref<engine::NavMeshAgent> _navAgent;

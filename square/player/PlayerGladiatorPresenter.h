@@ -77,9 +77,6 @@ public:
         return View().gameObject().template AddComponent<T>(std::forward<A>(args)...);
     }
 
-    // The spot of the interaction in progress (nullptr outside Interaction).
-    InteractiveObject* InteractionSpot() const noexcept { return _interactionSpot.Get(); }
-
 private:
     // Construction steps after the relays' subscription.
     void Build(PlayerGladiatorPresenterView& view);

@@ -55,7 +55,6 @@ public:
 
     engine::GameObject* Hummer() const noexcept { return _hummer.Get(); }
     engine::GameObject* Barbell() const noexcept { return _barbell.Get(); }
-    engine::GameObject* ShieldProp() const noexcept { return _shield.Get(); }
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

@@ -59,7 +59,6 @@ public:
     void OnPointerClick(engine::PointerEventData& eventData) override;
 
     bool IsClick() const noexcept { return _isClick; }
-    int ClickMessage() const noexcept { return _clickMessage; }
 
 private:
     void StopPress();

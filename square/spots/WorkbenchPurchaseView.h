@@ -57,7 +57,6 @@ public:
     // The player's payment of Cost was accepted: the spot is sold and refuses access, and
     // the level record marks its workbench bought (LevelController::RecordPurchase).
     void PaymentAccepted();
-    bool IsSold() const noexcept { return _isSold; }
     // The coins of the accepted payment fly on `coinFlight`: `landed` runs once, when the
     // flight completes, or at the spot's next late-frame step when the flight has ended
     // without completing.

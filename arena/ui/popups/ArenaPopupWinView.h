@@ -85,7 +85,6 @@ public:
     // The experience shown and the row it counts against; the coins still to count (0 after
     // each completed coin count).
     int CurrentXP() const noexcept { return _currentXP; }
-    const Data::PlayerUpgrade& PlayerUpgradeData() const noexcept { return _playerUpgradeData; }
     int AddedCoin() const noexcept { return _addedCoin; }
     // Whether the reward sequence of the last Show has ended with Yes armed.
     bool IsRewardDone() const noexcept { return _rewardDone; }
