@@ -3,7 +3,12 @@
 // the player gives goods here; ToGive: the player takes goods here. Its trigger volume sits
 // on its own object. Every storage point registers by its id (a unique lower-case GUID) with
 // the level controller, is refilled from the level record at start and gives its row back
-// when the game saves.
+// when the game saves. Coins customers still owe for goods taken off a rack are saved on its
+// coin table.
+//
+// Goods in flight: bench and carrying flights are stand-alone tweens on the goods'
+// transforms, so a take kills them; a product's landing and the equipment offer run on their
+// own sequence. A pool found empty is waited for (its top-up), never used empty.
 //
 // Init(receptacleSize), in this order: takes the level and pool controllers; Init() of the
 // receptacle; a size above 0 becomes the capacity (0 or less keeps the configured one);
