@@ -52,10 +52,10 @@
 #include <vector>
 
 #include "app/WindowedRun.h"
+#include "common/Enumerators.h"
 #include "content/square/SquareLevel.h"
 #include "content/startup/BootScene.h"
 #include "core/app/MainApp.h"
-#include "core/common/Enumerators.h"
 #include "data/records/LevelData.h"
 #include "data/records/NPCData.h"
 #include "data/records/PlayerData.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/pools/PoolController.h"
 #include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"

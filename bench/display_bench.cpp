@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Log.h"
 #include "engine/display/DisplayError.h"
 #include "engine/display/DisplayLoop.h"

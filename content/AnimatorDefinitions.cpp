@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/Enumerators.h"
 #include "core/anim/AnimationAction.h"
-#include "core/common/Enumerators.h"
 
 namespace Content {
 

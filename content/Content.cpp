@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/GameScene.h"
+#include "content/GameTables.h"
 #include "content/MediaContent.h"
 #include "content/PoolTemplates.h"
 #include "content/arena/ArenaColiseum.h"
@@ -28,7 +29,6 @@
 #include "data/assets/ConfigurationAssetKeys.h"
 #include "engine/loop/Engine.h"
 #include "engine/resources/ResourceCatalogue.h"
-#include "game/GameTables.h"
 
 namespace Content {
 

@@ -2,7 +2,7 @@
 // Registers the game's content with an engine: its scenes by build index and its resources
 // in the engine's resource catalogue (configuration assets are read from the catalogue's
 // asset root, content/assets relative to the working directory unless set otherwise), and
-// installs the game's tables (game/GameTables.h) for the services to build from. The
+// installs the game's tables (content/GameTables.h) for the services to build from. The
 // executable and the tests use this one registration.
 
 namespace engine {

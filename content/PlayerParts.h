@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"

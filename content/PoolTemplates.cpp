@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "common/Enumerators.h"
 #include "core/appearance/ModelSelection.h"
-#include "core/common/Enumerators.h"
 #include "engine/media/Material.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderer.h"

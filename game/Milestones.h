@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "game/Session.h"
 
 namespace Game {

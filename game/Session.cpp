@@ -1,11 +1,35 @@
 #include "game/Session.h"
 
+#include "content/Content.h"
+#include "content/startup/BootScene.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "engine/base/Errors.h"
+#include "engine/resources/ContentFolder.h"
+#include "engine/resources/ResourceCatalogue.h"
 #include "tutorial/TutorialController.h"
 
 namespace Game {
+
+namespace {
+
+engine::EngineOptions EngineOptionsOf(const SessionOptions& options) {
+    engine::EngineOptions engineOptions;
+    engineOptions.dataPath = options.dataDir;
+    engineOptions.seed = options.seed;
+    engineOptions.platform = options.platform;
+    return engineOptions;
+}
+
+} // namespace
+
+Session::Session(const SessionOptions& options, std::shared_ptr<engine::InputSource> input)
+    : _options(options), _engine(std::make_unique<engine::Engine>(EngineOptionsOf(options))) {
+    engine::Input::SetSource(std::move(input));
+    Content::RegisterAll(*_engine);
+    _engine->GetModule<engine::ResourceCatalogue>().SetAssetRoot(options.contentDir / engine::kAssetsFolderName);
+    _engine->scenes().ActivateNow(Content::BootSceneIndex);
+}
 
 Session::~Session() = default;
 

@@ -13,9 +13,6 @@
 //
 // Only one engine runs at a time in a process: build a Session only when no other engine
 // is current, and destroy it before the next one is built.
-//
-// The constructor is defined in content/ (content/SessionSetUp.cpp), since registering the
-// content reaches above this folder; everything else is defined in game/Session.cpp.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/Engine.h"

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -31,8 +31,6 @@ class WorkbenchPurchaseView;
 class StepWatcher : public engine::Component {
 public:
     bool IsInit() const noexcept { return _isInit; }
-    // True once the goal has been reported.
-    bool IsDone() const noexcept { return _isDone; }
 
 protected:
     void InitWatcher(Managers::Controller::TutorialController& tutorialController);
@@ -159,7 +157,6 @@ public:
     void Init(Managers::Controller::TutorialController& tutorialController,
               Managers::Controller::PlayerController& playerController);
     void FixedUpdate() override;
-    int NumberHeals() const noexcept { return _numberHeals; }
 
 private:
     int _numberHeals = 0;

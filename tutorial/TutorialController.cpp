@@ -39,10 +39,7 @@ Interfaces::IGameplayManager& Gameplay() { return GameClient::Get<Interfaces::IG
 
 template <class T>
 T& Find() {
-    T* controller = Gameplay().GetController<T>();
-    if (controller == nullptr)
-        throw engine::NullReferenceException("There is no controller of type " + engine::FullTypeName<T>());
-    return *controller;
+    return Gameplay().Controller<T>();
 }
 
 void LockTouch(bool isActive) {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/services/IController.h"
 #include "data/assets/GameData.h"

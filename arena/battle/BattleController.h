@@ -23,10 +23,10 @@
 #include <array>
 #include <memory>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
+#include "core/app/FrameSubscription.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/services/IController.h"
-#include "core/tools/FrameSubscription.h"
 #include "data/assets/BattleData.h"
 #include "engine/task/Task.h"
 
@@ -80,7 +80,6 @@ public:
     int RepetitionFighterStates() const noexcept { return _repetitionFighterStates; }
     // The cap in use (0 when there is none).
     int RepetitionCap() const noexcept { return _repetitionCap; }
-    const std::array<Enumerators::FighterState, 4>& FighterStates() const noexcept { return _fighterStates; }
 
     // The draw of the next decision (exposed for its tests): redraws until a state is
     // accepted under the rules above.

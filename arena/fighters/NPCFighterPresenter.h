@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "arena/fighters/NPCFighterPresenterView.h"
-#include "core/common/Enumerators.h"
-#include "core/common/INPCModule.h"
+#include "common/Enumerators.h"
+#include "core/roles/INPCModule.h"
 #include "core/roles/NPCRoles.h"
 #include "data/assets/ColorNPC.h"
 #include "engine/base/Event.h"

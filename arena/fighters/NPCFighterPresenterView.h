@@ -15,8 +15,8 @@
 
 #include "core/appearance/AvatarSelection.h"
 #include "core/pools/PoolParticle.h"
+#include "core/presenters/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/ui/ImageAlpha.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
@@ -72,10 +72,8 @@ public:
     glm::vec3 PosMessage() const { return _posMasssge->position(); }
     glm::quat RotationMessage() const { return _posMasssge->rotation(); }
     ImageAlpha& imageAlpha() const { return *_imageAlpha; }
-    engine::Text* NameLabel() const noexcept { return _name.Get(); }
     engine::Image* HPBar() const noexcept { return _HPBar.Get(); }
     AvatarSelection* Avatars() const noexcept { return _avatarSelection.Get(); }
-    ParticleItem* ParticleStun() const noexcept { return _particleStun.Get(); }
 
 private:
     void PlayEffect(Enumerators::ParticleType type);

@@ -18,8 +18,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "arena/fighters/PlayerFighterGladiatorPresenterView.h"
-#include "core/common/Enumerators.h"
-#include "core/common/IPlayerModule.h"
+#include "common/Enumerators.h"
+#include "core/roles/IPlayerModule.h"
 #include "core/roles/PlayerRoles.h"
 #include "engine/base/Event.h"
 #include "engine/tween/Tween.h"

@@ -10,8 +10,8 @@
 
 #include "core/appearance/AvatarSelection.h"
 #include "core/appearance/ModelSelection.h"
+#include "core/presenters/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
-#include "core/resources/PrefabInfo.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/media/Renderer.h"

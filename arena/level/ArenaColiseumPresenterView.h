@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "core/presenters/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/roles/LevelRoles.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Transform.h"

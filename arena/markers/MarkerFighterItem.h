@@ -18,7 +18,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/pools/PoolItem.h"
 #include "core/tools/ObjectArgs.h"
 #include "engine/base/Event.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "arena/level/ArenaColiseumPresenterView.h"
+#include "common/Enumerators.h"
 #include "content/square/SiteParts.h"
-#include "core/common/Enumerators.h"
 #include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "arena/ui/popups/ArenaPopupWinView.h"
+#include "common/Enumerators.h"
 #include "content/arena/ArenaPopupLayout.h"
 #include "content/core/UIRoot.h"
 #include "core/audio/SoundCustom.h"
-#include "core/common/Enumerators.h"
 #include "core/ui/BounceUIElements.h"
 #include "core/ui/ImageAlpha.h"
 #include "engine/media/AudioSource.h"

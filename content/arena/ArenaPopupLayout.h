@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "arena/ui/popups/PopupSlide.h"
 #include "content/square/UILayout.h"
+#include "core/ui/PopupSlide.h"
 #include "engine/base/Color.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

@@ -8,13 +8,13 @@
 #include <glm/glm.hpp>
 
 #include "arena/fighters/NPCFighterPresenterView.h"
+#include "common/Enumerators.h"
 #include "content/AnimatorDefinitions.h"
 #include "core/anim/AnimatorCustom.h"
 #include "core/appearance/AvatarSelection.h"
 #include "core/appearance/ModelSelection.h"
 #include "core/audio/SimpleSoundView.h"
 #include "core/audio/SoundCustom.h"
-#include "core/common/Enumerators.h"
 #include "core/ui/ImageAlpha.h"
 #include "engine/anim/Animator.h"
 #include "engine/media/AudioSource.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "common/Enumerators.h"
 #include "content/square/UILayout.h"
-#include "core/common/Enumerators.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"

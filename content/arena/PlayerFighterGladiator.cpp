@@ -8,11 +8,11 @@
 #include <glm/glm.hpp>
 
 #include "arena/fighters/PlayerFighterGladiatorPresenter.h"
+#include "common/Enumerators.h"
 #include "content/AnimatorDefinitions.h"
 #include "content/PlayerParts.h"
 #include "core/anim/AnimationAction.h"
 #include "core/appearance/ModelSelection.h"
-#include "core/common/Enumerators.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/Enumerators.h"
 #include "content/core/UIRoot.h"
-#include "core/common/Enumerators.h"
 #include "core/input/JoystickPopupView.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

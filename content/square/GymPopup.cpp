@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/Enumerators.h"
 #include "content/square/UILayout.h"
-#include "core/common/Enumerators.h"
 #include "engine/ui/Button.h"
 #include "square/gym/GymPopupView.h"
 

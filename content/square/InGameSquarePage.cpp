@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Enumerators.h"
 #include "content/core/UIRoot.h"
 #include "content/square/UILayout.h"
-#include "core/common/Enumerators.h"
 #include "core/ui/BounceUIElements.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/Enumerators.h"
 #include "content/square/UILayout.h"
-#include "core/common/Enumerators.h"
 #include "square/production/InteractiveMiniGamePopup.h"
 
 namespace Content {

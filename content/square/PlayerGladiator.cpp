@@ -7,11 +7,11 @@
 
 #include <glm/glm.hpp>
 
+#include "common/Enumerators.h"
 #include "content/AnimatorDefinitions.h"
 #include "content/PlayerParts.h"
 #include "core/anim/AnimationAction.h"
 #include "core/audio/SimpleSoundView.h"
-#include "core/common/Enumerators.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

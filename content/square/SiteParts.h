@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Color.h"
 #include "engine/media/Renderer.h"
 #include "engine/scene/GameObject.h"

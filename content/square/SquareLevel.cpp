@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/Enumerators.h"
 #include "content/square/GymApparatus.h"
 #include "content/square/SiteParts.h"
 #include "content/square/Workbenches.h"
 #include "core/audio/SimpleSoundView.h"
 #include "core/audio/SoundCustom.h"
-#include "core/common/Enumerators.h"
 #include "engine/base/Math.h"
 #include "engine/media/AudioSource.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -18,9 +18,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
-#include "square/level/PointsInterest.h"
 #include "square/level/SquareLevelPresentView.h"
 #include "square/spots/InteractiveObject.h"
+#include "square/spots/PointsInterest.h"
 #include "square/spots/WorkbenchPurchaseView.h"
 #include "square/storage/NPCInteractiveObject.h"
 #include "square/storage/StorekeeperView.h"

@@ -1,5 +1,8 @@
 #pragma once
 // The town square ("SquareLevel"), a flat 40 x 40 m ground around the origin, +Z to the north.
+// The storage ids below are fixed lower-case GUIDs: saves match their rows by them, so they
+// never change. The level hands its places out as engine::Ref<Transform>; point groups and
+// places are shared pointers (a place holds its group weakly).
 //
 // Root "SquareLevel" (the level view on it), children:
 //   Ground            the floor and the customers' navigation surface

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Enumerators.h"
 #include "content/core/UIRoot.h"
 #include "content/square/UILayout.h"
 #include "core/appearance/ModelSelection.h"
-#include "core/common/Enumerators.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"

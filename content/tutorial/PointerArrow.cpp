@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "common/Enumerators.h"
 #include "content/square/SiteParts.h"
-#include "core/common/Enumerators.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorDefinition.h"
 #include "engine/media/Renderer.h"

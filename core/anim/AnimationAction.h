@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Event.h"
 #include "engine/scene/Component.h"

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/Enumerators.h"
 #include "core/anim/AnimationAction.h"
 #include "core/anim/AnimatorController.h"
 #include "core/anim/IAnimatorCustom.h"
 #include "core/audio/SimpleSoundView.h"
-#include "core/common/Enumerators.h"
-#include "core/common/INPCModule.h"
-#include "core/common/IPlayerModule.h"
+#include "core/roles/INPCModule.h"
+#include "core/roles/IPlayerModule.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"

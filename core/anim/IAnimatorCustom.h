@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 
 namespace Managers::Interfaces {
 

@@ -39,6 +39,7 @@ void MainApp::Awake() {
         throw engine::NullReferenceException("MainApp: the scene has no current UI event system.");
     _eventSystem = &eventSystem->gameObject();
     _instance = this;
+    SetCurrent([]() noexcept -> IEntryApp* { return Instance(); });
     // The instance belongs to the running engine.
     engine::Engine::Current().AddShutdownCallback([] { _instance.Reset(); });
     engine::DontDestroyOnLoad(gameObject());

@@ -17,6 +17,7 @@
 //   object is destroyed it disposes of the game client's services.
 
 #include "core/pools/PoolParticle.h"
+#include "core/roles/AppRoles.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
@@ -27,7 +28,7 @@
 
 namespace General {
 
-class MainApp final : public engine::Component {
+class MainApp final : public engine::Component, public IEntryApp {
 public:
     engine::Event<> LateUpdateEvent;
     engine::Event<> FixedUpdateEvent;
@@ -55,14 +56,14 @@ public:
     // FoldingScreenSpeed seconds, killing the image's own tweens first, with a callback at
     // addedTime that leaves the screen shown or hidden as isAction says. The sequence lasts
     // the longer of the two times; callers add their completion to it.
-    engine::tween::Sequence ActionsFoldingScreen(bool isAction, bool isFast, float addedTime);
+    engine::tween::Sequence ActionsFoldingScreen(bool isAction, bool isFast, float addedTime) override;
     // Shows (true) or hides the full-screen touch blocker.
     void LockTouch(bool isActive);
     // Switches the UI event system's object on or off: false stops all UI input.
     void LockClick(bool isActive);
 
-    engine::Ref<engine::GameObject> Canvas() const { return _canvas; }
-    engine::Ref<engine::Transform> DirectionalLight() const { return _directionalLight; }
+    engine::Ref<engine::GameObject> Canvas() const override { return _canvas; }
+    engine::Ref<engine::Transform> DirectionalLight() const override { return _directionalLight; }
     bool IsLockTouch() const { return _lockTouch->activeSelf(); }
     // Seconds of a folding-screen fade; 0 until the loading routine reads it.
     float FoldingScreenSpeed() const noexcept { return _foldingScreenSpeed; }

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "common/Enumerators.h"
 #include "core/audio/SoundCustom.h"
-#include "core/common/Enumerators.h"
-#include "core/common/INPCModule.h"
-#include "core/common/IPlayerModule.h"
+#include "core/roles/INPCModule.h"
+#include "core/roles/IPlayerModule.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 

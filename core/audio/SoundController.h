@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "common/Enumerators.h"
 #include "core/audio/ISoundCustom.h"
-#include "core/common/Enumerators.h"
 #include "core/services/IController.h"
 #include "core/tools/InterfaceRef.h"
 

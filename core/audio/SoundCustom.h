@@ -8,9 +8,9 @@
 
 #include <memory>
 
+#include "common/Enumerators.h"
 #include "core/audio/ISoundCustom.h"
 #include "core/audio/SoundController.h"
-#include "core/common/Enumerators.h"
 #include "engine/base/Ref.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/Component.h"

@@ -68,10 +68,7 @@ glm::vec3 CameraController::PlayerPosition() const {
 
 void CameraController::ActivationCameraTrack(bool isAnchorMagnet) {
     if (_isActive) ResetAll();
-    auto* level = Gameplay().GetController<Interfaces::ILevelPlaces>();
-    if (level == nullptr)
-        throw engine::NullReferenceException("There is no controller of type " +
-                                             engine::FullTypeName<Interfaces::ILevelPlaces>());
+    auto* level = &Gameplay().Controller<Interfaces::ILevelPlaces>();
     // Without an active level the level controller logs its own error and gives no anchor:
     // the camera stays where it is, without a track.
     engine::Ref<engine::Transform> anchor = level->GetCameraAnchor();

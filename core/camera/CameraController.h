@@ -24,9 +24,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/app/FrameSubscription.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/services/IController.h"
-#include "core/tools/FrameSubscription.h"
 #include "engine/base/Ref.h"
 #include "engine/media/Camera.h"
 #include "engine/scene/Transform.h"

@@ -25,8 +25,6 @@ public:
     void Init();
     void SetSizeByCamera();
 
-    const glm::vec3& LocalPos() const noexcept { return _localPos; }
-
 private:
     Managers::Controller::CameraController* _cameraController = nullptr;
     glm::vec3 _localPos{0.0f};

@@ -18,8 +18,8 @@
 
 #include <glm/glm.hpp>
 
+#include "core/app/FrameSubscription.h"
 #include "core/services/IController.h"
-#include "core/tools/FrameSubscription.h"
 #include "data/assets/GameData.h"
 #include "engine/base/Event.h"
 
@@ -56,7 +56,6 @@ public:
     UIElements::Popup::JoystickPopupView* Joystick() const;
 
     const glm::vec3& TouchStartPos() const noexcept { return _touchStartPos; }
-    const glm::vec3& TouchCurrentPos() const noexcept { return _touchCurrentPos; }
     const Data::JoystickData& JoystickData() const noexcept { return _joystickData; }
 
 private:

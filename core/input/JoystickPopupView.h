@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "core/resources/PrefabInfo.h"
-#include "core/services/IUIElement.h"
+#include "core/presenters/PrefabInfo.h"
+#include "core/roles/IUIElement.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"

@@ -47,7 +47,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/pools/PoolItem.h"
 #include "core/services/IController.h"
 #include "engine/base/Ref.h"

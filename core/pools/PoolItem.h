@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/tools/ObjectArgs.h"
 #include "engine/base/Ref.h"
 #include "engine/media/ParticleSystem.h"

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/pools/PoolItem.h"
 #include "engine/base/TypeName.h"
 

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Ref.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/Component.h"

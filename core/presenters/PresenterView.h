@@ -11,7 +11,7 @@
 //
 // The view's Init runs inside the base presenter's constructor, before the derived
 // presenter's constructor steps: Init may use the view's own references and
-// HasPresenter()/PresenterIdentity(), never Presenter() (the derived presenter does not
+// HasPresenter(), never Presenter() (the derived presenter does not
 // exist yet) nor anything of the derived presenter.
 
 #include <any>
@@ -25,7 +25,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/resources/PrefabInfo.h"
+#include "core/presenters/PrefabInfo.h"
 #include "core/tools/ObjectArgs.h"
 #include "engine/base/Errors.h"
 #include "engine/base/TypeName.h"
@@ -138,7 +138,6 @@ protected:
     // The bound view; a MissingReferenceException once it is gone.
     TV& View() const { return *_view; }
     const engine::Ref<TV>& ViewRef() const noexcept { return _view; }
-    void SetIsDestroyed(bool value) noexcept { _isDestroyed = value; }
 
 private:
     engine::Ref<TV> _view;
@@ -151,8 +150,6 @@ public:
     // The bound presenter; nullptr until bound. Valid once the presenter is constructed.
     TP* Presenter() const noexcept { return _presenter ? static_cast<TP*>(_presenter) : nullptr; }
     bool HasPresenter() const noexcept { return _presenter != nullptr; }
-    // The bound presenter as its interface, usable while it is still being constructed.
-    Managers::Interfaces::IPresenter* PresenterIdentity() const noexcept { return _presenter; }
 
     std::shared_ptr<Managers::Interfaces::IPresenter> Instantiate(const Tools::ObjectArgs& args) override {
         using Chosen = Tools::PresenterTypeOf<TV, TP>;

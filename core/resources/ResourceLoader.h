@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/presenters/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/tools/ObjectArgs.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Ref.h"

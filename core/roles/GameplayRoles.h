@@ -6,8 +6,8 @@
 // nobody implements is a null-reference error naming it (logged by the task or tween that
 // ran the step), never a crash.
 
-#include "core/common/Enumerators.h"
-#include "core/services/IUIElement.h"
+#include "common/Enumerators.h"
+#include "core/roles/IUIElement.h"
 
 namespace Managers::Interfaces {
 

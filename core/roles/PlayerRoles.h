@@ -17,7 +17,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Transform.h"
@@ -57,6 +57,13 @@ public:
 using PlayerFighterFactory =
     std::function<engine::task::Task<std::shared_ptr<IPlayerFighter>>(engine::Ref<engine::Transform> parent,
                                                                       Controller::PlayerController& controller)>;
+
+// The player's purse as the square page's coin button sees it.
+class IPlayerCoins {
+public:
+    virtual ~IPlayerCoins() = default;
+    virtual void AddCoin(int coin) = 0;
+};
 
 class IOpponentOfPlayer {
 public:

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/app/MainApp.h"
+#include "core/roles/AppRoles.h"
 #include "core/services/GameDataManager.h"
 #include "core/services/GameplayManager.h"
 #include "core/services/IUIManager.h"
@@ -22,7 +22,7 @@ std::optional<ServiceTables>& Installed() {
 
 // The UI manager creates its pages and popups under the entry component's canvas.
 engine::GameObject* EntryCanvas() {
-    General::MainApp* app = General::MainApp::Instance();
+    General::IEntryApp* app = General::IEntryApp::Current();
     if (app == nullptr) throw engine::NullReferenceException("There is no MainApp to take the canvas from.");
     return app->Canvas().Get();
 }

@@ -1,6 +1,6 @@
 #include "core/services/GameplayManager.h"
 
-#include "core/app/MainApp.h"
+#include "core/roles/AppRoles.h"
 #include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
 #include "core/tools/TaskManager.h"
@@ -65,8 +65,8 @@ const Data::GameData& GameplayManager::Game() const {
 }
 
 namespace {
-General::MainApp& Main() {
-    General::MainApp* main = General::MainApp::Instance();
+General::IEntryApp& Main() {
+    General::IEntryApp* main = General::IEntryApp::Current();
     if (main == nullptr) throw engine::NullReferenceException("There is no MainApp");
     return *main;
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/services/IController.h"
 #include "core/services/IGameplayManager.h"
@@ -56,14 +56,6 @@ private:
     void SwitchCompletion(Enumerators::AppState stateTo, bool toArena);
     void ShowCurtain();
 
-    // The first controller of type T; a null-reference error naming T when there is none.
-    template <class T>
-    T& Controller() const {
-        T* controller = GetController<T>();
-        if (controller == nullptr)
-            throw engine::NullReferenceException("There is no controller of type " + engine::FullTypeName<T>());
-        return *controller;
-    }
     Interfaces::IUIManager& UI() const;
     const Data::GameData& Game() const;
 

@@ -2,11 +2,14 @@
 // IGameplayManager: the service that owns the gameplay controllers and switches the
 // application between its states.
 
+#include <string>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/services/IController.h"
 #include "core/services/IService.h"
+#include "engine/base/Errors.h"
+#include "engine/base/TypeName.h"
 #include "engine/task/Task.h"
 
 namespace Managers::Interfaces {
@@ -25,6 +28,14 @@ public:
         for (IController* controller : Controllers())
             if (matches(controller)) return controller;
         return nullptr;
+    }
+    // The first controller that is a T; a null-reference error naming T when there is none.
+    template <class T>
+    T& Controller() const {
+        T* controller = GetController<T>();
+        if (controller == nullptr)
+            throw engine::NullReferenceException("There is no controller of type " + engine::FullTypeName<T>());
+        return *controller;
     }
 
     virtual Enumerators::AppState CurrentState() const = 0;

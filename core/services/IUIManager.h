@@ -7,8 +7,8 @@
 
 #include <vector>
 
+#include "core/roles/IUIElement.h"
 #include "core/services/IService.h"
-#include "core/services/IUIElement.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Ref.h"
 #include "engine/base/TypeName.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/resources/ResourceLoader.h"
+#include "core/roles/IUIElement.h"
 #include "core/services/IService.h"
-#include "core/services/IUIElement.h"
 #include "core/services/IUIManager.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Ref.h"

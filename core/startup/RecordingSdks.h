@@ -46,7 +46,6 @@ public:
     void ActivateApp() override;
 
     // ---- what the services answer ----
-    TrackingAuthorizationStatus TrackingAnswer() const noexcept { return _trackingAnswer; }
     void SetTrackingAnswer(TrackingAuthorizationStatus answer) noexcept { _trackingAnswer = answer; }
     void SetSocialNetworkInitSucceeds(bool succeeds) noexcept { _initSucceeds = succeeds; }
     void SetSocialNetworkInitialized(bool initialized) noexcept { _socialNetworkInitialized = initialized; }

@@ -2,11 +2,12 @@
 // Key "BattleData": the arena's tuning and the opponent roster, and the import of the roster
 // from the designers' "EnemyData" table.
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "data/model/DataModel.h"
 #include "engine/storage/Json.h"
 
@@ -117,8 +118,11 @@ public:
     // Replaces the roster by the rows of the "EnemyData" file in the data directory, in file
     // order, each with the Normal archetype. A missing file is a NullReferenceException and a
     // damaged one the data manager's read error; the roster is then left as it was.
-    // Defined with the data manager that reads the file (core/services/DataImports.cpp).
+    // The file is read by the reader the game's tables install (the data manager's
+    // LoadJsonOrNull); with none installed there is no file.
     void UpdateEnemyDatabase();
+    using EnemyImportReader = std::shared_ptr<NPCFighterDataUtility> (*)();
+    static void SetEnemyImportReader(EnemyImportReader reader) noexcept { _enemyImportReader = reader; }
 
     static BattleData FromJson(const engine::JsonValue& json) {
         BattleData asset;
@@ -137,6 +141,7 @@ public:
     }
 
 private:
+    static inline EnemyImportReader _enemyImportReader = nullptr;
     std::vector<NPCFighterData> _npcFighterData;
 };
 

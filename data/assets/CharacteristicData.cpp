@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 
 namespace Data {
 

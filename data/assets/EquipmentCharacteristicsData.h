@@ -1,5 +1,7 @@
 #pragma once
-// Key "EquipmentCharacteristicsData": the swords and shields the player wears.
+// Key "EquipmentCharacteristicsData": the swords and shields the player wears. The starting
+// sword and shield are model 0 with catalogue rows of id 0; every forged product has a
+// non-zero model id. A model id without a catalogue row is equipped with no power and logged.
 
 #include <cstdint>
 #include <optional>

@@ -2,6 +2,7 @@
 // Key "GymBalanceData": the gym's price and limit tables for attack, defense and health, and
 // their import from the designers' "TrainingData" table.
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -84,8 +85,11 @@ public:
     // price as cost, bonus as limit); other types are dropped and the steps stay. A missing
     // file is a NullReferenceException and a damaged one the data manager's read error; the
     // tables are then left as they were.
-    // Defined with the data manager that reads the file (core/services/DataImports.cpp).
+    // The file is read by the reader the game's tables install (the data manager's
+    // LoadJsonOrNull); with none installed there is no file.
     void UpdateGymDatabase();
+    using TrainingImportReader = std::shared_ptr<GymBalanceDataUtility> (*)();
+    static void SetTrainingImportReader(TrainingImportReader reader) noexcept { _trainingImportReader = reader; }
 
     static GymBalanceData FromJson(const engine::JsonValue& json) {
         GymBalanceData asset;
@@ -98,6 +102,9 @@ public:
                                engine::Field("Defense", &GymBalanceData::Defense),
                                engine::Field("Health", &GymBalanceData::Health));
     }
+
+private:
+    static inline TrainingImportReader _trainingImportReader = nullptr;
 };
 
 } // namespace Data

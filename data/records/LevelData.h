@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "data/model/DataModel.h"
 #include "engine/storage/Json.h"
 

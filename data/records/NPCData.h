@@ -11,9 +11,10 @@
 
 namespace Data {
 
-// Saved half, file "NPCDataJson": the current opponent.
-class NPCDataJson : public SimpleData {
-public:
+// The saved fields (the current opponent), in the key order of the file "NPCDataJson". The
+// saved half and the runtime record both hold them, so the record copies them in one
+// assignment each way.
+struct NPCSavedFields {
     int IdNPC = 0;
     std::string Name;
     float Health = 0.0f;
@@ -33,7 +34,7 @@ public:
     int Archetype = 0; // an NPCArchetype as its number
 
     static constexpr auto Fields() {
-        using T = NPCDataJson;
+        using T = NPCSavedFields;
         return std::make_tuple(engine::Field("IdNPC", &T::IdNPC), engine::Field("Name", &T::Name),
                                engine::Field("Health", &T::Health), engine::Field("Armor", &T::Armor),
                                engine::Field("Attack", &T::Attack), engine::Field("AttackDuration", &T::AttackDuration),
@@ -46,15 +47,10 @@ public:
                                engine::Field("HelmetModel", &T::HelmetModel),
                                engine::Field("Archetype", &T::Archetype));
     }
-
-    // A value that would break the game when the record is built from a saved file (the
-    // roster is indexed by IdNPC), described for the log; empty when there is none.
-    std::string FindValueOutOfRange() const;
 };
 
-// Constant half.
-class NPCDataScriptable : public SimpleData {
-public:
+// The constant fields (the customers' tuning).
+struct NPCConstantFields {
     float NPCTimeDoNothing = 0.0f;
     float AttackSpeed = 0.0f;
     int NPCPoolSize = 0;
@@ -65,7 +61,7 @@ public:
     float PauseBetweenEjectionCoin = 0.0f;
 
     static constexpr auto Fields() {
-        using T = NPCDataScriptable;
+        using T = NPCConstantFields;
         return std::make_tuple(engine::Field("NPCTimeDoNothing", &T::NPCTimeDoNothing),
                                engine::Field("AttackSpeed", &T::AttackSpeed),
                                engine::Field("NPCPoolSize", &T::NPCPoolSize), engine::Field("BossSize", &T::BossSize),
@@ -76,38 +72,23 @@ public:
     }
 };
 
+// Saved half, file "NPCDataJson".
+class NPCDataJson : public SimpleData, public NPCSavedFields {
+public:
+    // A value that would break the game when the record is built from a saved file (the
+    // roster is indexed by IdNPC), described for the log; empty when there is none.
+    std::string FindValueOutOfRange() const;
+};
+
+// Constant half.
+class NPCDataScriptable : public SimpleData, public NPCConstantFields {};
+
 // Runtime record, owned by the NPC controller.
-class NPCData : public IData {
+class NPCData : public IData, public NPCConstantFields, public NPCSavedFields {
 public:
     NPCData(const std::shared_ptr<SimpleData>& npcDataJson, const std::shared_ptr<SimpleData>& npcDataScriptable);
 
     std::string GetDataJson() const override;
-
-    float NPCTimeDoNothing = 0.0f;
-    int NPCPoolSize = 0;
-    int MinimumNumberNPCShop = 0;
-    float ProductFlySpeed = 0.0f;
-    float CoinFlySpeed = 0.0f;
-    float PauseBetweenEjectionCoin = 0.0f;
-    float BossSize = 0.0f;
-    int IdNPC = 0;
-    std::string Name;
-    float Health = 0.0f;
-    float Armor = 0.0f;
-    float Attack = 0.0f;
-    float AttackSpeed = 0.0f;
-    float AttackDuration = 0.0f;
-    float ProtectionDuration = 0.0f;
-    float IdleDuration = 0.0f;
-    int Money = 0;
-    int Exp = 0;
-    int IdColor = 0;
-    int IdAvatar = 0;
-    bool IsBoss = false;
-    int WeaponModel = 0;
-    int ShieldModel = 0;
-    int HelmetModel = 0;
-    int Archetype = 0;
 };
 
 template <>

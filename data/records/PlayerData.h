@@ -12,9 +12,9 @@
 
 namespace Data {
 
-// Saved half, file "PlayerDataJson". Field order is the key order of the file.
-class PlayerDataJson : public SimpleData {
-public:
+// The saved fields, in the key order of the file "PlayerDataJson". The saved half and the
+// runtime record both hold them, so the record copies them in one assignment each way.
+struct PlayerSavedFields {
     int PlayerBackpackSize = 0;
     int PlayerCurrentCoin = 0;
     int FameLevel = 0;
@@ -31,7 +31,7 @@ public:
     std::uint16_t IdModelSword = 0;
 
     static constexpr auto Fields() {
-        using T = PlayerDataJson;
+        using T = PlayerSavedFields;
         return std::make_tuple(engine::Field("PlayerBackpackSize", &T::PlayerBackpackSize),
                                engine::Field("PlayerCurrentCoin", &T::PlayerCurrentCoin),
                                engine::Field("FameLevel", &T::FameLevel),
@@ -47,9 +47,8 @@ public:
     }
 };
 
-// Constant half.
-class PlayerDataScriptable : public SimpleData {
-public:
+// The constant fields (movement, flights, production, stun, shield).
+struct PlayerConstantFields {
     float PlayerMovementSpeed = 0.0f;
     float SpeedMovementReceptacleObject = 0.0f;
     float PauseBetweenEjectionReceptacleObject = 0.0f;
@@ -59,7 +58,7 @@ public:
     int FactorHealthShield = 0;
 
     static constexpr auto Fields() {
-        using T = PlayerDataScriptable;
+        using T = PlayerConstantFields;
         return std::make_tuple(engine::Field("PlayerMovementSpeed", &T::PlayerMovementSpeed),
                                engine::Field("SpeedMovementReceptacleObject", &T::SpeedMovementReceptacleObject),
                                engine::Field("PauseBetweenEjectionReceptacleObject",
@@ -71,36 +70,20 @@ public:
     }
 };
 
+// Saved half, file "PlayerDataJson".
+class PlayerDataJson : public SimpleData, public PlayerSavedFields {};
+
+// Constant half.
+class PlayerDataScriptable : public SimpleData, public PlayerConstantFields {};
+
 // Runtime record, owned by the player controller, which changes it in place.
-class PlayerData : public IData {
+class PlayerData : public IData, public PlayerConstantFields, public PlayerSavedFields {
 public:
     // The saved half first, the constant half second (see HalfCast for the errors).
     PlayerData(const std::shared_ptr<SimpleData>& playerDataJson,
                const std::shared_ptr<SimpleData>& playerDataScriptable);
 
     std::string GetDataJson() const override;
-
-    float PlayerMovementSpeed = 0.0f;
-    float SpeedMovementReceptacleObject = 0.0f;
-    float PauseBetweenEjectionReceptacleObject = 0.0f;
-    float FlightCurvatureReceptacleObject = 0.0f;
-    float AccelerationsProductionAClick = 0.0f;
-    float NPCStunTime = 0.0f;
-    int FactorHealthShield = 0;
-    int PlayerBackpackSize = 0;
-    int PlayerCurrentCoin = 0;
-    int FameLevel = 0;
-    int NumberNextFameLevel = 0;
-    float Health = 0.0f;
-    int AddedHealth = 0;
-    int Attack = 0;
-    int Defense = 0;
-    std::uint16_t IdModelShield = 0;
-    std::uint16_t IdModelSword = 0;
-    float AttackSpeed = 0.0f;
-    float PauseBeforeAttack = 0.0f;
-    float ProtectionTime = 0.0f;
-    float DodgeTime = 0.0f;
 };
 
 template <>

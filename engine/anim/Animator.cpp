@@ -44,13 +44,6 @@ Animator::Animator(std::shared_ptr<const AnimatorDefinition> definition) : _defi
     ResetParameters();
 }
 
-void Animator::SetDefinition(std::shared_ptr<const AnimatorDefinition> definition) {
-    _definition = std::move(definition);
-    ResetParameters();
-    _hasState = false;
-    ++_entries;
-}
-
 void Animator::ResetParameters() {
     _values.clear();
     if (!_definition) return;

@@ -58,9 +58,6 @@ public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorDefinition> definition);
 
-    // Replaces the definition: parameters take their defaults, playback restarts in the
-    // default state.
-    void SetDefinition(std::shared_ptr<const AnimatorDefinition> definition);
     const std::shared_ptr<const AnimatorDefinition>& definition() const noexcept { return _definition; }
 
     void SetTrigger(std::string_view name);
@@ -89,7 +86,6 @@ public:
     // The current state's name (empty without a definition), its time in seconds and its
     // time over the clip length (past 1 for a finished clip, counting loops).
     std::string_view currentState() const;
-    bool IsInState(std::string_view name) const { return currentState() == name; }
     float stateTime() const noexcept { return _time; }
     float normalizedTime() const noexcept;
     // Jumps to a state; its start events are sent at the next playback step. An unknown

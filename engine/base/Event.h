@@ -101,6 +101,10 @@ public:
         _invoke(*this, std::forward<Args>(args)...);
     }
 
+    // The object a member-function delegate calls, the function of a free one, the key of a
+    // keyed one; nullptr for a lambda.
+    const void* target() const noexcept { return _target; }
+
     friend bool operator==(const Delegate& a, const Delegate& b) noexcept {
         return a._target == b._target && a._method == b._method && a._id == b._id;
     }
@@ -180,6 +184,13 @@ public:
     void operator()(Args... args) const { Invoke(args...); }
 
     std::size_t Count() const noexcept { return _entries ? _entries->size() : 0; }
+    // The targets of the entries (Delegate::target), in the order a raise calls them.
+    std::vector<const void*> Targets() const {
+        std::vector<const void*> targets;
+        if (_entries)
+            for (const auto& d : *_entries) targets.push_back(d.target());
+        return targets;
+    }
     bool HasSubscribers() const noexcept { return Count() > 0; }
     void Clear() {
         if (_entries && _entries.use_count() == 1)

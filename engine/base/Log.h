@@ -86,7 +86,6 @@ public:
     const std::vector<LogEntry>& Entries() const { return _sink.Entries(); }
     std::vector<std::string> Errors() const { return _sink.Messages(LogLevel::Error); }
     std::vector<std::string> Warnings() const { return _sink.Messages(LogLevel::Warning); }
-    std::vector<std::string> Infos() const { return _sink.Messages(LogLevel::Info); }
 
 private:
     CapturingLogSink _sink;

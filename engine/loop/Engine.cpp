@@ -167,10 +167,7 @@ bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames) {
     return false;
 }
 
-void Engine::SetApplicationPaused(bool paused) {
-    _paused = paused;
-    _world.SendApplicationPause(paused);
-}
+void Engine::SetApplicationPaused(bool paused) { _world.SendApplicationPause(paused); }
 
 void Engine::DeliverQuit() {
     _quitSent = true;

@@ -61,9 +61,7 @@ public:
 
     // Application notifications.
     void SetApplicationPaused(bool paused);
-    bool applicationPaused() const noexcept { return _paused; }
     void RequestQuit() noexcept { _quitRequested = true; }
-    bool quitRequested() const noexcept { return _quitRequested; }
     bool hasQuit() const noexcept { return _quitSent; }
 
     RuntimePlatform platform() const noexcept { return _options.platform; }
@@ -146,7 +144,6 @@ private:
     std::vector<std::function<void()>> _shutdownCallbacks;
     std::unique_ptr<IntPreferences> _preferences;
     int _targetFrameRate = -1;
-    bool _paused = false;
     bool _quitRequested = false;
     bool _quitSent = false;
     Engine* _previous = nullptr;

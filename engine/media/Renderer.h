@@ -24,7 +24,6 @@ public:
         : _shape(shape), _sharedMaterial(std::move(material)) {}
 
     PrimitiveType shape() const noexcept { return _shape; }
-    void SetShape(PrimitiveType shape) noexcept { _shape = shape; }
 
     // The material as assigned; replacing it drops the renderer's own copy.
     const std::shared_ptr<Material>& sharedMaterial() const noexcept { return _sharedMaterial; }

@@ -47,17 +47,6 @@ void NavMeshAgent::SetSpeed(float value) {
     ApplyParams();
 }
 
-void NavMeshAgent::SetAcceleration(float value) {
-    CheckNonNegative(value);
-    _acceleration = value;
-    ApplyParams();
-}
-
-void NavMeshAgent::SetAngularSpeed(float value) {
-    CheckNonNegative(value);
-    _angularSpeed = value;
-}
-
 void NavMeshAgent::SetStoppingDistance(float value) {
     CheckNonNegative(value);
     _stoppingDistance = value;
@@ -85,8 +74,6 @@ void NavMeshAgent::SetObstacleAvoidanceType(ObstacleAvoidanceType value) {
 }
 
 bool NavMeshAgent::isOnNavMesh() const noexcept { return _crowdIndex >= 0 && static_cast<bool>(_surface); }
-
-NavMeshSurface* NavMeshAgent::navMeshSurface() const noexcept { return isOnNavMesh() ? _surface.Get() : nullptr; }
 
 void NavMeshAgent::FillParams(dtCrowdAgentParams& params) const {
     std::memset(&params, 0, sizeof(params));
@@ -151,19 +138,6 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
         ApplyParams();
     }
     return data.crowd->requestMoveTarget(_crowdIndex, ref, nearest);
-}
-
-void NavMeshAgent::ResetPath() {
-    _hasDestination = false;
-    if (!isOnNavMesh()) {
-        _arrived = false;
-        return;
-    }
-    _surface->_data->crowd->resetMoveTarget(_crowdIndex);
-    if (_arrived) {
-        _arrived = false;
-        ApplyParams();
-    }
 }
 
 bool NavMeshAgent::pathPending() const {

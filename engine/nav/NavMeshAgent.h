@@ -40,10 +40,6 @@ public:
     // otherwise an ArgumentOutOfRangeException "value".
     float speed() const noexcept { return _speed; }
     void SetSpeed(float value);
-    float acceleration() const noexcept { return _acceleration; }
-    void SetAcceleration(float value);
-    float angularSpeed() const noexcept { return _angularSpeed; }
-    void SetAngularSpeed(float value);
     float stoppingDistance() const noexcept { return _stoppingDistance; }
     void SetStoppingDistance(float value);
     float radius() const noexcept { return _radius; }
@@ -53,12 +49,8 @@ public:
     // None: walks through other agents. The qualities trade cost for smoother avoidance.
     ObstacleAvoidanceType obstacleAvoidanceType() const noexcept { return _avoidance; }
     void SetObstacleAvoidanceType(ObstacleAvoidanceType value);
-    bool updateRotation() const noexcept { return _updateRotation; }
-    void SetUpdateRotation(bool value) noexcept { _updateRotation = value; }
 
     bool isOnNavMesh() const noexcept;
-    // The surface the agent stands on, nullptr when it is on none.
-    NavMeshSurface* navMeshSurface() const noexcept;
 
     // Plans a path to the point of the mesh nearest to the target (within 2 m across and
     // 4 m up or down). False when the agent is not on a mesh (logged as an error) or no
@@ -67,8 +59,6 @@ public:
     // The destination on the mesh (the requested point moved onto it).
     const glm::vec3& destination() const noexcept { return _destination; }
     bool hasDestination() const noexcept { return _hasDestination; }
-    // Forgets the destination; the agent coasts to a halt.
-    void ResetPath();
 
     // A path is being planned / has been planned.
     bool pathPending() const;
@@ -81,7 +71,6 @@ public:
     // Halts at once (keeping the path) / walks on.
     void Stop();
     void Resume();
-    bool isStopped() const noexcept { return _isStopped; }
 
     // Moves the agent to the point of a surface nearest to the position (same search as
     // placing it); false, and nothing moves, when the agent is not enabled or no surface is

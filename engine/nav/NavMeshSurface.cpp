@@ -254,13 +254,6 @@ void NavMeshSurface::AddObstacleBox(const glm::vec3& center, const glm::vec3& si
     _stale = true;
 }
 
-void NavMeshSurface::ClearSources() {
-    _vertices.clear();
-    _indices.clear();
-    _obstacles.clear();
-    _stale = true;
-}
-
 void NavMeshSurface::Awake() {
     if (hasSources()) BuildNavMesh();
 }

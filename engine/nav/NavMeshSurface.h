@@ -63,7 +63,6 @@ public:
     void AddFloorTriangles(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices);
     // A box that agents walk around: centre, full size and a turn about the vertical axis.
     void AddObstacleBox(const glm::vec3& center, const glm::vec3& size, float yawDegrees = 0.0f);
-    void ClearSources();
     bool hasSources() const noexcept { return !_indices.empty(); }
 
     // Builds the mesh now. Surfaces without a floor, or whose floor leaves nothing walkable,

@@ -26,8 +26,6 @@ public:
     void OnNavigation() override;
     void OnShutdown() override;
 
-    std::size_t surfaceCount() const noexcept { return _surfaces.size(); }
-
 private:
     friend class NavMeshAgent;
     friend class NavMeshSurface;

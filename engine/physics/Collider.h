@@ -102,7 +102,6 @@ public:
     float height() const noexcept { return _height; }
     void SetHeight(float value) noexcept { _height = value; }
     CapsuleDirection direction() const noexcept { return _direction; }
-    void SetDirection(CapsuleDirection value) noexcept { _direction = value; }
 
     shapes::Shape WorldShape() const override;
 

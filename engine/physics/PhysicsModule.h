@@ -34,7 +34,6 @@ public:
 
     // Whether the two colliders are in trigger contact as of the last fixed step.
     bool InContact(const Collider& a, const Collider& b) const;
-    std::size_t contactCount() const noexcept { return _contacts.size(); }
 
     // A contact's key: the two colliders' serials, smaller first.
     using Key = std::pair<std::uint64_t, std::uint64_t>;

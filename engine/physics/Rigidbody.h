@@ -55,7 +55,6 @@ public:
     // Linear and angular drag, per second; zero or positive.
     float drag() const noexcept { return _drag; }
     void SetDrag(float value);
-    float angularDrag() const noexcept { return _angularDrag; }
     void SetAngularDrag(float value);
 
     // Metres per second, world space.

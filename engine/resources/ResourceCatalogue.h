@@ -111,11 +111,9 @@ public:
     bool Contains(std::string_view key) const;
     std::optional<ResourceLocation> Locate(std::string_view key) const;
 
-    const std::filesystem::path& assetRoot() const noexcept { return _assetRoot; }
     void SetAssetRoot(std::filesystem::path root) { _assetRoot = std::move(root); }
 
     // ---- timing ----
-    int completionFrames() const noexcept { return _defaultFrames; }
     // Frames from request to completion, >= 0 (else an ArgumentOutOfRangeException).
     void SetCompletionFrames(int frames);
     // A count for one key, used by loads and instantiations of that key.

@@ -32,7 +32,6 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const noexcept { return _tag == tag; }
     int layer() const noexcept { return _layer; }
-    void SetLayer(int layer) noexcept { _layer = layer; }
 
     // Own active flag, and whether it and all its parents are active.
     bool activeSelf() const noexcept { return _activeSelf; }
@@ -70,11 +69,6 @@ public:
                     if (auto* t = dynamic_cast<T*>(c.get())) return t;
             return nullptr;
         }
-    }
-    template <class T>
-    bool TryGetComponent(T*& out) const {
-        out = GetComponent<T>();
-        return out != nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {

@@ -56,7 +56,6 @@ void Transform::Orphan() noexcept {
     MarkStale();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return math::EulerAngles(_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = math::Euler(degrees);
     MarkStale();
@@ -112,9 +111,6 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
-    return glm::inverse(rotation()) * world;
-}
 
 Transform& Transform::root() noexcept {
     Transform* t = this;
@@ -183,7 +179,6 @@ void Transform::SetSiblingIndex(std::size_t index) {
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 Transform* Transform::Find(std::string_view path) const {
     const auto slash = path.find('/');

@@ -44,7 +44,6 @@ public:
         _localScale = value;
         MarkStale();
     }
-    glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
     // World values.
@@ -73,7 +72,6 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
-    glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
 
     // Hierarchy.
     Transform* parent() const noexcept { return _parent; }
@@ -87,7 +85,6 @@ public:
     std::size_t GetSiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
     void SetAsLastSibling();
-    void SetAsFirstSibling();
     bool IsChildOf(const Transform& other) const;
     // A direct child by name, or a path of names separated by '/'; nullptr when absent.
     Transform* Find(std::string_view path) const;

@@ -89,13 +89,6 @@ GameObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
-std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    for (const auto& o : _objects)
-        if (o && !o->_destroying && o->activeInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
-    return out;
-}
-
 // ---- activation ---------------------------------------------------------------------
 
 void World::RefreshActivation(GameObject& object) {
@@ -416,7 +409,6 @@ void World::DestroyScene(int buildIndex) {
 }
 
 void World::DestroyAll() {
-    _tearingDown = true;
     for (int pass = 0; pass < 16 && _liveObjects > 0; ++pass) {
         for (const Ref<GameObject>& ref : RootRefs())
             if (GameObject* root = ref.Get()) DestroyNow(*root);

@@ -39,7 +39,6 @@ public:
     private:
         World& _world;
     };
-    bool activationHeld() const noexcept { return _batchDepth > 0; }
 
     // All live objects, in creation order (roots and children).
     std::vector<GameObject*> AllObjects() const;
@@ -48,7 +47,6 @@ public:
     void RootObjects(std::vector<GameObject*>& out) const;
     // First active object with that name, searching every object.
     GameObject* Find(std::string_view name) const;
-    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // First component of type T on an active object (or any object when includeInactive).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -168,7 +166,6 @@ private:
     int _batchDepth = 0;
     int _activeScene = 0;
     std::uint64_t _structureVersion = 0;
-    bool _tearingDown = false;
     bool _needsCompaction = false;
 };
 

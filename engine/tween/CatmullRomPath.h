@@ -31,7 +31,6 @@ public:
     float KnotFraction(std::size_t index) const;
     float Length() const noexcept { return _cumulative.empty() ? 0.0f : _cumulative.back(); }
     const std::vector<glm::vec3>& Points() const noexcept { return _points; }
-    int Resolution() const noexcept { return _resolution; }
 
     // The same curve over storage the caller owns (for short paths that must not allocate):
     // Measure fills `cumulative`, which holds (points - 1) x resolution + 1 lengths, and

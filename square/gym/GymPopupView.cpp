@@ -32,9 +32,8 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 Managers::Controller::PlayerController& GymPopupView::Player() {
     if (_playerController == nullptr) {
-        auto& gameplay = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
-        _playerController = gameplay.GetController<Managers::Controller::PlayerController>();
-        if (_playerController == nullptr) throw engine::NullReferenceException("There is no PlayerController");
+        _playerController = &Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
+                                 .Controller<Managers::Controller::PlayerController>();
     }
     return *_playerController;
 }

@@ -8,10 +8,10 @@
 // still refused at Yes (coins never fall while the popup is open, so the coin lock normally
 // prevents it) acts as No.
 //
-//   apparatus                     message              icon       table    value / raise
-//   TrainingApparatusBarbell      MassageBarbell       _health    Health   PlayerAddedHealth / AddHealth
-//   TrainingApparatusMakiwara     MassageMakiwara      _defense   Defense  PlayerDefense / AddDefense
-//   TrainingApparatusPunchingBag  MassagePunchingBag   _attack    Attack   PlayerAttack / AddAttack
+//   apparatus                     message              icon (Fields)  table    value / raise
+//   TrainingApparatusBarbell      MassageBarbell       health         Health   PlayerAddedHealth / AddHealth
+//   TrainingApparatusMakiwara     MassageMakiwara      defense        Defense  PlayerDefense / AddDefense
+//   TrainingApparatusPunchingBag  MassagePunchingBag   attack         Attack   PlayerAttack / AddAttack
 //
 // The texts come from the UIData asset, the tables from GymBalanceData, the values and raises
 // from the player controller.
@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "core/common/Enumerators.h"
-#include "core/services/IUIElement.h"
+#include "common/Enumerators.h"
+#include "core/roles/IUIElement.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"

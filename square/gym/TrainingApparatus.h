@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/ui/Timer.h"
 #include "engine/base/Ref.h"
 #include "engine/media/ParticleSystem.h"
@@ -39,7 +39,7 @@ class InteractiveMiniGamePopup;
 
 namespace General {
 
-class TrainingApparatus final : public InteractiveObject {
+class TrainingApparatus final : public InteractiveObject, public IExerciseSpot {
 public:
     // The editor fields after the spot's own.
     struct Fields {
@@ -65,7 +65,7 @@ public:
 
     void SetActiveDisabledDevices(bool isActive);
     // The player's walk-in, run when a training starts.
-    void SetCallbackInteractive(std::function<void()> callback) { _callbackInteractive = std::move(callback); }
+    void SetCallbackInteractive(std::function<void()> callback) override { _callbackInteractive = std::move(callback); }
 
     Timer* GetTimer() const noexcept { return _fields.timer.Get(); }
 

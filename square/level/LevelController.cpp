@@ -39,10 +39,7 @@ void LevelController::Init() {
 }
 
 engine::task::Task<> LevelController::CreateLevels() {
-    auto* pool = GameClient::Get<Interfaces::IGameplayManager>().GetController<PoolController>();
-    if (pool == nullptr)
-        throw engine::NullReferenceException("There is no controller of type " +
-                                             engine::FullTypeName<PoolController>());
+    PoolController* pool = &GameClient::Get<Interfaces::IGameplayManager>().Controller<PoolController>();
     std::function<bool()> poolReady = [pool] { return pool->IsInit(); };
     co_await Tools::TaskManager::WaitUntil(poolReady);
     std::shared_ptr<General::SquareLevelPresent> square =

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/roles/LevelRoles.h"
 #include "core/services/IController.h"
@@ -32,6 +32,8 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/task/Task.h"
+#include "square/spots/WorkbenchPurchaseView.h"
+#include "square/storage/StorekeeperView.h"
 
 namespace General {
 class SquareLevelPresent;
@@ -46,7 +48,9 @@ namespace Managers::Controller {
 class LevelController final : public Interfaces::IController,
                               public Interfaces::IDataClient,
                               public Interfaces::ILevelSwitch,
-                              public Interfaces::ILevelPlaces {
+                              public Interfaces::ILevelPlaces,
+                              public General::IWorkbenchPurchases,
+                              public General::IReceptacleRegistry {
 public:
     // `arenaFactory` creates the arena level (the game's table passes the arena's own);
     // without one the arena's place stays empty.
@@ -68,7 +72,7 @@ public:
     void ActivationLevelFor(Enumerators::AppState state) override;
 
     // Registers a storage point and returns its saved row.
-    Data::ReceptacleDataJson ReceptacleRegistration(General::StorekeeperView& storekeeper);
+    Data::ReceptacleDataJson ReceptacleRegistration(General::StorekeeperView& storekeeper) override;
 
     // Hides the active level and shows the first level that is a T.
     template <class T>
@@ -104,10 +108,10 @@ public:
     General::WorkbenchPurchaseView& GetPurchase(Enumerators::InteractiveObjectName purchaseName);
     // Marks the bench row of the workbench that the spot sells bought (in memory; written at
     // the next save), without showing it: the purchase is paid and its coins are on their way.
-    void RecordPurchase(General::WorkbenchPurchaseView& purchaseView);
+    void RecordPurchase(General::WorkbenchPurchaseView& purchaseView) override;
     // Shows the bought workbench and its rack (animated), hides the spot and marks the
     // workbench's bench row bought (in memory; written at the next save).
-    void ActivationPurchaseInSquare(General::WorkbenchPurchaseView& purchaseView);
+    void ActivationPurchaseInSquare(General::WorkbenchPurchaseView& purchaseView) override;
 
     // Bench rows (the first row of that name; an ArgumentOutOfRangeException "name" when the
     // record has none).

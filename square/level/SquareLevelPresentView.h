@@ -25,18 +25,18 @@
 #include <memory>
 #include <vector>
 
+#include "common/Enumerators.h"
 #include "core/audio/SimpleSoundView.h"
-#include "core/common/Enumerators.h"
+#include "core/presenters/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/roles/LevelRoles.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
-#include "square/level/PointsInterest.h"
 #include "square/spots/InteractiveObject.h"
+#include "square/spots/PointsInterest.h"
 #include "square/spots/WorkbenchPurchaseView.h"
 #include "square/storage/NPCInteractiveObject.h"
 #include "square/storage/StorekeeperView.h"

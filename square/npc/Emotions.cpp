@@ -16,10 +16,9 @@ namespace General {
 namespace {
 
 glm::vec3 CameraPosition() {
-    auto* camera = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
-                       .GetController<Managers::Controller::CameraController>();
-    if (camera == nullptr) throw engine::NullReferenceException("There is no camera controller");
-    return camera->CameraPos();
+    return Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
+        .Controller<Managers::Controller::CameraController>()
+        .CameraPos();
 }
 
 } // namespace

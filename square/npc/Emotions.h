@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"

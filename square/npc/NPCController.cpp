@@ -9,6 +9,7 @@
 #include "core/services/GameDataManager.h"
 #include "core/services/IGameplayManager.h"
 #include "core/tools/TaskManager.h"
+#include "data/model/FieldCopy.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Random.h"
 #include "engine/loop/Engine.h"
@@ -78,23 +79,8 @@ engine::task::Task<> NPCController::CreateNPC() {
 void NPCController::SetFighterData() {
     if (!_battleData) throw engine::NullReferenceException("The BattleData asset is missing");
     const Data::NPCFighterData row = _battleData->GetNPCFighterData(Record().IdNPC);
-    Data::NPCData& record = *_npcData;
-    record.Name = row.Name;
-    record.Health = row.Health;
-    record.Armor = row.Armor;
-    record.Attack = row.Attack;
-    record.AttackDuration = row.AttackDuration;
-    record.ProtectionDuration = row.ProtectionDuration;
-    record.IdleDuration = row.IdleDuration;
-    record.Money = row.Money;
-    record.Exp = row.Exp;
-    record.IdColor = row.IdColor;
-    record.IdAvatar = row.IdAvatar;
-    record.IsBoss = row.IsBoss;
-    record.WeaponModel = row.WeaponModel;
-    record.ShieldModel = row.ShieldModel;
-    record.HelmetModel = row.HelmetModel;
-    record.Archetype = static_cast<int>(row.Archetype);
+    // Every field of the row, by name, into the record's saved fields (IdNPC stays).
+    Data::CopyFieldsByName(row, static_cast<Data::NPCSavedFields&>(*_npcData));
 }
 
 void NPCController::NextOpponent() {

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/roles/NPCRoles.h"
 #include "core/roles/PlayerRoles.h"

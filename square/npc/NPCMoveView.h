@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/common/INPCModule.h"
+#include "core/roles/INPCModule.h"
 #include "engine/base/Ref.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/Component.h"
@@ -45,7 +45,6 @@ public:
     bool EndOfRoad();
 
     engine::NavMeshAgent* NavAgent() const noexcept { return _navAgent.Get(); }
-    engine::Transform* TargetPos() const noexcept { return _targetPos.Get(); }
 
 private:
     engine::Ref<engine::NavMeshAgent> _navAgent;

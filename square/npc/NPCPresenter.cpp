@@ -9,10 +9,10 @@
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
 #include "square/level/LevelController.h"
-#include "square/level/PointsInterest.h"
 #include "square/npc/Emotions.h"
 #include "square/npc/NPCController.h"
 #include "square/npc/NPCMoveView.h"
+#include "square/spots/PointsInterest.h"
 #include "square/storage/NPCInteractiveObject.h"
 
 namespace General {

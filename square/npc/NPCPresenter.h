@@ -1,7 +1,10 @@
 #pragma once
 // NPCPresenter: a customer on the square. It walks between typed places of the square,
 // waits a while at each and buys at a rack; whenever a walk, a wait or a purchase ends it
-// raises FinishedState, and the NPC controller tells it what to do next.
+// raises FinishedState, and the NPC controller tells it what to do next. Customers walk with
+// no obstacle avoidance and halt on arrival; each runs one chain of states at a time. A
+// missing template, factory or controller a routine needs is a null-reference error naming
+// it: the routine ends and start-up waits, as the pools do.
 //
 // States (NPCStates):
 // - Movement: toward a place it holds (taken from the level's points of interest or from a
@@ -27,8 +30,8 @@
 #include <tuple>
 #include <vector>
 
-#include "core/common/Enumerators.h"
-#include "core/common/INPCModule.h"
+#include "common/Enumerators.h"
+#include "core/roles/INPCModule.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/tween/Tween.h"
@@ -78,8 +81,6 @@ public:
     const std::shared_ptr<PointInterest>& TargetMove() const noexcept { return _targetMove; }
     // A walk under way whose arrival is still to be reported.
     bool TraceEndOfRoad() const noexcept { return _traceEndOfRoad; }
-    // A wait under way.
-    bool IsWaiting() const noexcept { return _wait.IsActive(); }
     NPCMoveView* MoveView() const noexcept { return _npcMoveView.Get(); }
     PassantAnimator* Animator() const noexcept { return _npcAnimatorView.Get(); }
     NPCPresenterView& GetView() const { return View(); }

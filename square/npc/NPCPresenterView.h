@@ -22,8 +22,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/presenters/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
-#include "core/resources/PrefabInfo.h"
 #include "engine/base/Ref.h"
 #include "engine/media/Renderer.h"
 #include "engine/scene/Transform.h"

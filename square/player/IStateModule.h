@@ -2,7 +2,7 @@
 // IStateModule: a module of the player's square gladiator that the gladiator ticks on one
 // frame event (only while the gladiator is shown).
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 
 namespace Managers::Interfaces {
 

@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/roles/CameraRoles.h"
 #include "core/roles/GameplayRoles.h"
 #include "core/roles/NPCRoles.h"
@@ -48,7 +48,8 @@ class PlayerController final : public Interfaces::IController,
                                public Interfaces::IDataClient,
                                public Interfaces::IPlayerSwitch,
                                public Interfaces::IPlayerPosition,
-                               public Interfaces::IPlayerOfOpponent {
+                               public Interfaces::IPlayerOfOpponent,
+                               public Interfaces::IPlayerCoins {
 public:
     // `fighterFactory` creates the arena fighter (the game's table passes the arena's).
     explicit PlayerController(Interfaces::PlayerFighterFactory fighterFactory = {});
@@ -108,7 +109,7 @@ public:
 
     // Experience; at most one level per call, the remainder carried.
     void AddLevel(int addExp);
-    void AddCoin(int coin);
+    void AddCoin(int coin) override;
     // Takes `money` coins; false (and nothing taken) when it is negative or more than held.
     bool Payment(int money);
     void AddHealth(int bonus);

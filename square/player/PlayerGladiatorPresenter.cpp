@@ -7,7 +7,6 @@
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "engine/base/Errors.h"
-#include "square/gym/TrainingApparatus.h"
 #include "square/level/LevelController.h"
 #include "square/level/SquareLevelPresentView.h"
 #include "square/player/PlayerController.h"
@@ -199,7 +198,7 @@ void PlayerGladiatorPresenter::EnterInteraction(InteractiveObject& spot, std::fu
     }
     case InteractiveObjectType::Exercise: {
         if (callback) callback();
-        auto* apparatus = dynamic_cast<TrainingApparatus*>(&spot);
+        auto* apparatus = dynamic_cast<IExerciseSpot*>(&spot);
         if (apparatus == nullptr) break;
         engine::Ref<InteractiveObject> held(&spot);
         apparatus->SetCallbackInteractive([this, held, interactionType] {

@@ -16,8 +16,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/common/Enumerators.h"
-#include "core/common/IPlayerModule.h"
+#include "common/Enumerators.h"
+#include "core/roles/IPlayerModule.h"
 #include "core/roles/PlayerRoles.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
@@ -76,9 +76,6 @@ public:
     T& AddComponent(A&&... args) {
         return View().gameObject().template AddComponent<T>(std::forward<A>(args)...);
     }
-
-    // The spot of the interaction in progress (nullptr outside Interaction).
-    InteractiveObject* InteractionSpot() const noexcept { return _interactionSpot.Get(); }
 
 private:
     // Construction steps after the relays' subscription.

@@ -12,8 +12,8 @@
 
 #include <vector>
 
+#include "core/presenters/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
-#include "core/resources/PrefabInfo.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -55,7 +55,6 @@ public:
 
     engine::GameObject* Hummer() const noexcept { return _hummer.Get(); }
     engine::GameObject* Barbell() const noexcept { return _barbell.Get(); }
-    engine::GameObject* ShieldProp() const noexcept { return _shield.Get(); }
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

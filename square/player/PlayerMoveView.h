@@ -4,8 +4,8 @@
 // seen from the camera's yaw) and, from a magnitude of 0.5 on, pushes its rigid body; it also
 // walks the gladiator onto a spot's workplace with tweens.
 
-#include "core/common/Enumerators.h"
-#include "core/common/IPlayerModule.h"
+#include "common/Enumerators.h"
+#include "core/roles/IPlayerModule.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/physics/Rigidbody.h"

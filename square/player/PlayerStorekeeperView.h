@@ -16,8 +16,8 @@
 
 #include <glm/glm.hpp>
 
-#include "core/common/Enumerators.h"
-#include "core/common/IPlayerModule.h"
+#include "common/Enumerators.h"
+#include "core/roles/IPlayerModule.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "square/storage/Receptacle.h"
 
 namespace General {

@@ -25,7 +25,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/tools/ObjectArgs.h"
 #include "core/ui/Timer.h"
 #include "engine/base/Ref.h"

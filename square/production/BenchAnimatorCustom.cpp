@@ -1,6 +1,6 @@
 #include "square/production/BenchAnimatorCustom.h"
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 
 namespace General {
 

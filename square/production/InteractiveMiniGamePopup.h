@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "core/services/IUIElement.h"
+#include "core/roles/IUIElement.h"
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
@@ -59,7 +59,6 @@ public:
     void OnPointerClick(engine::PointerEventData& eventData) override;
 
     bool IsClick() const noexcept { return _isClick; }
-    int ClickMessage() const noexcept { return _clickMessage; }
 
 private:
     void StopPress();

@@ -17,7 +17,9 @@
 //
 // FighterZone (the arena entrance) has the same zone but is no InteractiveObject.
 
-#include "core/common/Enumerators.h"
+#include <functional>
+
+#include "common/Enumerators.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -43,6 +45,16 @@ public:
 private:
     engine::Ref<engine::Image> _image;
     engine::tween::Tween _fill;
+};
+
+// A spot of the gym (square/gym, above the spots): the player's presenter hands it what to
+// run when the player may walk in.
+class IExerciseSpot {
+public:
+    virtual void SetCallbackInteractive(std::function<void()> callback) = 0;
+
+protected:
+    ~IExerciseSpot() = default;
 };
 
 class InteractiveObject : public engine::Component {

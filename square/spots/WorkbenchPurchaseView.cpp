@@ -6,7 +6,6 @@
 #include "core/services/IGameplayManager.h"
 #include "engine/base/Errors.h"
 #include "engine/scene/GameObject.h"
-#include "square/level/LevelController.h"
 
 namespace General {
 
@@ -18,8 +17,8 @@ bool WorkbenchPurchaseView::AllowAccess() const { return gameObject().activeSelf
 
 void WorkbenchPurchaseView::Init() {
     _timeZoneActivation = ZoneTime;
-    _levelController = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
-                           .GetController<Managers::Controller::LevelController>();
+    _levelController =
+        Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().GetController<IWorkbenchPurchases>();
     if (engine::Text* text = _costText.Get()) text->SetText(std::to_string(Cost));
 }
 

@@ -19,11 +19,20 @@
 #include "engine/ui/Text.h"
 #include "square/spots/InteractiveObject.h"
 
-namespace Managers::Controller {
-class LevelController;
-}
-
 namespace General {
+
+class WorkbenchPurchaseView;
+
+// What a purchase spot asks of the level controller (square/level, above the spots): the
+// level record marks the spot's workbench bought, and the bought workbench is shown.
+class IWorkbenchPurchases {
+public:
+    virtual void RecordPurchase(WorkbenchPurchaseView& purchaseView) = 0;
+    virtual void ActivationPurchaseInSquare(WorkbenchPurchaseView& purchaseView) = 0;
+
+protected:
+    ~IWorkbenchPurchases() = default;
+};
 
 class WorkbenchPurchaseView : public InteractiveObject {
 public:
@@ -48,7 +57,6 @@ public:
     // The player's payment of Cost was accepted: the spot is sold and refuses access, and
     // the level record marks its workbench bought (LevelController::RecordPurchase).
     void PaymentAccepted();
-    bool IsSold() const noexcept { return _isSold; }
     // The coins of the accepted payment fly on `coinFlight`: `landed` runs once, when the
     // flight completes, or at the spot's next late-frame step when the flight has ended
     // without completing.
@@ -60,7 +68,7 @@ public:
 
 private:
     engine::Ref<engine::Text> _costText;
-    Managers::Controller::LevelController* _levelController = nullptr;
+    IWorkbenchPurchases* _levelController = nullptr;
     bool _isSold = false;
     engine::tween::Sequence _coinFlight;
     std::function<void()> _coinsLanded;

@@ -20,12 +20,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
-#include "square/level/PointsInterest.h"
+#include "square/spots/PointsInterest.h"
 #include "square/storage/ReceptacleObject.h"
 #include "square/storage/StorekeeperView.h"
 

@@ -15,7 +15,6 @@
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
-#include "square/level/LevelController.h"
 
 namespace General {
 
@@ -37,7 +36,7 @@ StorekeeperView::StorekeeperView(std::string storageId, ReceptacleUnidirectional
 
 void StorekeeperView::Init(int receptacleSize) {
     auto& gameplay = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
-    _levelController = gameplay.GetController<Managers::Controller::LevelController>();
+    _levelController = gameplay.GetController<IReceptacleRegistry>();
     _poolController = gameplay.GetController<Managers::Controller::PoolController>();
     _receptacle.Init();
     if (receptacleSize > 0) _receptacle.SetReceptacleSize(receptacleSize);

@@ -3,7 +3,12 @@
 // the player gives goods here; ToGive: the player takes goods here. Its trigger volume sits
 // on its own object. Every storage point registers by its id (a unique lower-case GUID) with
 // the level controller, is refilled from the level record at start and gives its row back
-// when the game saves.
+// when the game saves. Coins customers still owe for goods taken off a rack are saved on its
+// coin table.
+//
+// Goods in flight: bench and carrying flights are stand-alone tweens on the goods'
+// transforms, so a take kills them; a product's landing and the equipment offer run on their
+// own sequence. A pool found empty is waited for (its top-up), never used empty.
 //
 // Init(receptacleSize), in this order: takes the level and pool controllers; Init() of the
 // receptacle; a size above 0 becomes the capacity (0 or less keeps the configured one);
@@ -29,7 +34,7 @@
 #include <optional>
 #include <string>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "data/records/LevelData.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
@@ -37,15 +42,26 @@
 #include "square/storage/Receptacle.h"
 
 namespace Managers::Controller {
-class LevelController;
 class PoolController;
-} // namespace Managers::Controller
+}
 
 namespace Data {
 class ProductCharacteristicsData;
 }
 
 namespace General {
+
+class StorekeeperView;
+
+// What a storage point asks of the level controller (square/level, above the storage): the
+// saved row of its storage id, or a new empty row added to the level record.
+class IReceptacleRegistry {
+public:
+    virtual Data::ReceptacleDataJson ReceptacleRegistration(StorekeeperView& storekeeper) = 0;
+
+protected:
+    ~IReceptacleRegistry() = default;
+};
 
 class StorekeeperView : public engine::Component {
 public:
@@ -86,7 +102,7 @@ private:
     std::string id;
     ReceptacleUnidirectional _receptacle;
     Enumerators::StorekeeperType _storekeeperType = Enumerators::StorekeeperType::Unknown;
-    Managers::Controller::LevelController* _levelController = nullptr;
+    IReceptacleRegistry* _levelController = nullptr;
     Managers::Controller::PoolController* _poolController = nullptr;
     std::shared_ptr<Data::ProductCharacteristicsData> _productCharacteristics;
     std::deque<int> _pendingEntries; // saved model ids whose objects are not made yet

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/roles/PlayerRoles.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/tools/InternalTools.h"
 #include "engine/base/Errors.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
-#include "square/player/PlayerController.h"
 #include "square/ui/InGameSquarePagePresenter.h"
 
 namespace UIElements::Page {
@@ -74,10 +74,9 @@ void InGameSquarePagePresenterView::HideCharacteristics() {
 void InGameSquarePagePresenterView::ShowCharacteristics() { SlideCharacteristics(0.0f, SlideInTime); }
 
 void InGameSquarePagePresenterView::AddCoin() {
-    auto* player = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
-                       .GetController<Managers::Controller::PlayerController>();
-    if (player == nullptr) throw engine::NullReferenceException("There is no player controller");
-    player->AddCoin(100);
+    Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
+        .Controller<Managers::Interfaces::IPlayerCoins>()
+        .AddCoin(100);
 }
 
 } // namespace UIElements::Page

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/presenters/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/ui/BounceUIElements.h"
 #include "engine/base/Ref.h"
 #include "engine/ui/RectTransform.h"

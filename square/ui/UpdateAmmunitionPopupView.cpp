@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/ui/PopupSlide.h"
 #include "engine/scene/GameObject.h"
 
 namespace UIElements::Popup {
@@ -12,13 +13,9 @@ using Enumerators::ReceptacleObjectType;
 
 void UpdateAmmunitionPopupView::Show() {
     gameObject().SetActive(true);
-    engine::Transform& media = *_fields.media;
-    media.SetPosition(_fields.pointAniamtion[0]->position());
     // A second item while open starts the slide again from the start point.
     _slide.Kill();
-    _slide = engine::tween::NewSequence();
-    _slide.Append(engine::tween::Move(media, _fields.pointAniamtion[1]->position(), FirstMoveTime));
-    _slide.Append(engine::tween::Move(media, _fields.pointAniamtion[2]->position(), SecondMoveTime));
+    _slide = SlideIn("UpdateAmmunitionPopup", _fields.media, _fields.pointAniamtion, {FirstMoveTime, SecondMoveTime});
     _slide.OnComplete(
         [this] { _fields.buttonOk->onClick.AddListener(engine::Delegate<>(this, &UpdateAmmunitionPopupView::OnOk)); });
 }

@@ -9,10 +9,10 @@
 #include <array>
 #include <functional>
 
+#include "common/Enumerators.h"
 #include "core/appearance/ModelSelection.h"
-#include "core/common/Enumerators.h"
-#include "core/resources/PrefabInfo.h"
-#include "core/services/IUIElement.h"
+#include "core/presenters/PrefabInfo.h"
+#include "core/roles/IUIElement.h"
 #include "data/assets/EquipmentCharacteristicsData.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Enumerators.h"
 #include "content/AnimatorDefinitions.h"
 #include "core/anim/AnimationAction.h"
 #include "core/anim/AnimatorCustom.h"
-#include "core/common/Enumerators.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"

@@ -10,6 +10,7 @@
 #include "arena/ui/page/InGameArenaPagePresenterView.h"
 #include "arena/ui/page/TouchAction.h"
 #include "content/Content.h"
+#include "content/GameTables.h"
 #include "content/arena/InGameArenaPage.h"
 #include "content/arena/MarkerFighter.h"
 #include "core/services/UIManager.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/GameTables.h"
 #include "support/EngineFixture.h"
 
 namespace {

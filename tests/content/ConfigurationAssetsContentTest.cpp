@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "data/assets/BattleData.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ColorNPC.h"

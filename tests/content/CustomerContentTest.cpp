@@ -28,11 +28,11 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/resources/ResourceCatalogue.h"
 #include "engine/scene/GameObject.h"
-#include "square/level/PointsInterest.h"
 #include "square/level/SquareLevelPresentView.h"
 #include "square/npc/Emotions.h"
 #include "square/npc/NPCMoveView.h"
 #include "square/npc/NPCPresenterView.h"
+#include "square/spots/PointsInterest.h"
 #include "square/storage/NPCInteractiveObject.h"
 #include "support/EngineFixture.h"
 

@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
+#include "common/Enumerators.h"
 #include "content/Content.h"
 #include "content/GameScene.h"
 #include "core/app/MainApp.h"
-#include "core/common/Enumerators.h"
 #include "core/pools/PoolController.h"
 #include "core/pools/PoolParticle.h"
 #include "core/services/GameClient.h"

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "common/Enumerators.h"
 #include "content/Content.h"
 #include "content/MediaContent.h"
-#include "core/common/Enumerators.h"
 #include "core/resources/ResourceLoader.h"
 #include "core/ui/MessagePopupView.h"
 #include "engine/scene/GameObject.h"

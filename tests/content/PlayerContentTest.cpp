@@ -13,7 +13,7 @@
 #include "core/anim/AnimatorCustom.h"
 #include "core/audio/SimpleSoundView.h"
 #include "core/audio/SoundCustom.h"
-#include "core/common/IPlayerModule.h"
+#include "core/roles/IPlayerModule.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ConfigurationAssetKeys.h"
 #include "data/assets/EquipmentCharacteristicsData.h"

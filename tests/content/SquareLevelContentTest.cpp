@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "arena/level/ArenaColiseumPresenterView.h"
+#include "common/Enumerators.h"
 #include "content/arena/ArenaColiseum.h"
 #include "content/square/SquareLevel.h"
-#include "core/common/Enumerators.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ConfigurationAssetKeys.h"
 #include "data/records/LevelData.h"

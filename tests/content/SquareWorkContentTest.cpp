@@ -13,11 +13,12 @@
 
 #include <glm/glm.hpp>
 
+#include "common/Enumerators.h"
 #include "content/Content.h"
+#include "content/GameTables.h"
 #include "content/PoolTemplates.h"
 #include "content/square/SquareLevel.h"
 #include "core/appearance/ModelSelection.h"
-#include "core/common/Enumerators.h"
 #include "core/services/UIManager.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/ConfigurationAssetKeys.h"
@@ -28,7 +29,6 @@
 #include "engine/physics/Shapes.h"
 #include "engine/resources/ResourceCatalogue.h"
 #include "engine/scene/GameObject.h"
-#include "game/GameTables.h"
 #include "square/gym/TrainingApparatus.h"
 #include "square/production/Bench.h"
 #include "support/EngineFixture.h"

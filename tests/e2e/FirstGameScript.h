@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "e2e/ScriptedPlayer.h"
 
 namespace General {

@@ -12,7 +12,7 @@
 #include "arena/battle/BattleController.h"
 #include "arena/fighters/NPCFighterPresenter.h"
 #include "arena/ui/page/InGameArenaPagePresenter.h"
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
 #include "core/services/IUIManager.h"

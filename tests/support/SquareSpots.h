@@ -2,7 +2,7 @@
 // Look-ups in the square level of a running game for tests: an interactive spot (workbench,
 // purchase spot, gym apparatus) by its name, shown or hidden.
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Errors.h"
 #include "engine/scene/GameObject.h"
 #include "square/level/LevelController.h"

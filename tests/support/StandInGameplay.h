@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/Enumerators.h"
 #include "core/app/MainApp.h"
-#include "core/common/Enumerators.h"
 #include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
 #include "core/services/IController.h"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "game/GameTables.h"
+#include "content/GameTables.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);

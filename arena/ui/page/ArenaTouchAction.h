@@ -2,7 +2,7 @@
 // ArenaTouchAction: the arena page's four action buttons, one per ClickArenaState.
 
 #include "arena/ui/page/TouchAction.h"
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 

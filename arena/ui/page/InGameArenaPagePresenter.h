@@ -12,7 +12,7 @@
 
 #include "arena/ui/page/InGameArenaPagePresenterView.h"
 #include "arena/ui/page/TouchAction.h"
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/presenters/PresenterView.h"
 #include "core/roles/GameplayRoles.h"
 #include "engine/tween/Tween.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "arena/ui/page/ArenaTouchAction.h"
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
+#include "core/presenters/PrefabInfo.h"
 #include "core/presenters/PresenterView.h"
-#include "core/resources/PrefabInfo.h"
 #include "core/ui/ImageAlpha.h"
 #include "core/ui/Timer.h"
 #include "engine/base/Ref.h"

@@ -25,12 +25,12 @@
 #include <memory>
 #include <utility>
 
-#include "arena/ui/popups/PopupSlide.h"
 #include "core/audio/SoundCustom.h"
-#include "core/resources/PrefabInfo.h"
-#include "core/services/IUIElement.h"
+#include "core/presenters/PrefabInfo.h"
+#include "core/roles/IUIElement.h"
 #include "core/ui/BounceUIElements.h"
 #include "core/ui/ImageAlpha.h"
+#include "core/ui/PopupSlide.h"
 #include "data/assets/GameData.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
@@ -85,7 +85,6 @@ public:
     // The experience shown and the row it counts against; the coins still to count (0 after
     // each completed coin count).
     int CurrentXP() const noexcept { return _currentXP; }
-    const Data::PlayerUpgrade& PlayerUpgradeData() const noexcept { return _playerUpgradeData; }
     int AddedCoin() const noexcept { return _addedCoin; }
     // Whether the reward sequence of the last Show has ended with Yes armed.
     bool IsRewardDone() const noexcept { return _rewardDone; }

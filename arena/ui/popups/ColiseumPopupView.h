@@ -7,9 +7,9 @@
 #include <functional>
 #include <utility>
 
-#include "arena/ui/popups/PopupSlide.h"
-#include "core/resources/PrefabInfo.h"
-#include "core/services/IUIElement.h"
+#include "core/presenters/PrefabInfo.h"
+#include "core/roles/IUIElement.h"
+#include "core/ui/PopupSlide.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/resources/PrefabInfo.h"
+#include "core/presenters/PrefabInfo.h"
 #include "core/roles/GameplayRoles.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "arena/fighters/PlayerFighterGladiatorPresenter.h"
+#include "common/Enumerators.h"
 #include "content/arena/PlayerFighterGladiator.h"
 #include "core/anim/AnimatorCustom.h"
-#include "core/common/Enumerators.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/World.h"
 #include "support/EngineFixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/services/GameClient.h"
 #include "core/services/GameDataManager.h"
 #include "core/services/IGameplayManager.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "core/services/GameDataManager.h"
 #include "data/assets/BattleData.h"
 #include "data/assets/CharacteristicData.h"

@@ -65,7 +65,7 @@ public:
 
 // ---- controllers -------------------------------------------------------------------------
 
-// A controller that becomes ready after `framesUntilReady` readiness polls.
+// A controller that becomes ready after `pollsUntilReady` readiness polls.
 class WaitingController : public IController {
 public:
     WaitingController(std::string name, int pollsUntilReady) : _name(std::move(name)), _pollsLeft(pollsUntilReady) {}

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "data/assets/BattleData.h"
 #include "data/assets/ColorNPC.h"
 #include "data/assets/EquipmentCharacteristicsData.h"

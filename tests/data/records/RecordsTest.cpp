@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "data/assets/BattleData.h"
 #include "data/assets/CharacteristicData.h"
 #include "data/assets/GymBalanceData.h"

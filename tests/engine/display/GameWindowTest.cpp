@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Log.h"
 #include "engine/display/DisplayLoop.h"
 #include "engine/display/FrameDrawer.h"

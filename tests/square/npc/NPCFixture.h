@@ -23,6 +23,7 @@
 
 #include <glm/glm.hpp>
 
+#include "common/Enumerators.h"
 #include "content/Content.h"
 #include "content/GameScene.h"
 #include "content/square/PassantGladiator.h"
@@ -31,7 +32,6 @@
 #include "core/app/MainApp.h"
 #include "core/audio/SoundController.h"
 #include "core/camera/CameraController.h"
-#include "core/common/Enumerators.h"
 #include "core/pools/PoolController.h"
 #include "core/roles/CameraRoles.h"
 #include "core/roles/NPCRoles.h"
@@ -44,11 +44,11 @@
 #include "engine/storage/Json.h"
 #include "engine/task/Tasks.h"
 #include "square/level/LevelController.h"
-#include "square/level/PointsInterest.h"
 #include "square/level/SquareLevelPresentView.h"
 #include "square/npc/NPCController.h"
 #include "square/npc/NPCPresenter.h"
 #include "square/npc/NPCStandIns.h"
+#include "square/spots/PointsInterest.h"
 #include "square/spots/WorkbenchPurchaseView.h"
 #include "square/storage/NPCInteractiveObject.h"
 #include "square/storage/ReceptacleObject.h"

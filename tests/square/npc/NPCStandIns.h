@@ -14,11 +14,11 @@
 
 #include "arena/fighters/NPCFighterFactory.h"
 #include "arena/level/ArenaColiseumPresenterView.h"
+#include "common/Enumerators.h"
 #include "core/anim/AnimatorController.h"
 #include "core/app/MainApp.h"
 #include "core/audio/SoundController.h"
 #include "core/camera/CameraController.h"
-#include "core/common/Enumerators.h"
 #include "core/pools/PoolController.h"
 #include "core/roles/CameraRoles.h"
 #include "core/roles/NPCRoles.h"

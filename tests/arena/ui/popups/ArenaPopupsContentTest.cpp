@@ -11,11 +11,11 @@
 #include "arena/ui/popups/CharacteristicsFightersPopupView.h"
 #include "arena/ui/popups/ColiseumPopupView.h"
 #include "arena/ui/popups/ScreenArenaPopupView.h"
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
+#include "content/GameTables.h"
 #include "core/services/UIManager.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Image.h"
-#include "game/GameTables.h"
 #include "tests/arena/ui/popups/PopupFixture.h"
 
 namespace {

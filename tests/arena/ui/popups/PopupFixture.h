@@ -23,6 +23,7 @@
 
 #include "content/Content.h"
 #include "content/GameScene.h"
+#include "content/GameTables.h"
 #include "core/app/MainApp.h"
 #include "core/presenters/PresenterView.h"
 #include "core/roles/GameplayRoles.h"
@@ -41,7 +42,6 @@
 #include "engine/task/Tasks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/GameTables.h"
 #include "square/level/LevelController.h"
 #include "square/npc/NPCController.h"
 #include "square/player/PlayerController.h"

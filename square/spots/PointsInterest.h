@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Transform.h"
 

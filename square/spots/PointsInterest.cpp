@@ -1,4 +1,4 @@
-#include "square/level/PointsInterest.h"
+#include "square/spots/PointsInterest.h"
 
 #include <algorithm>
 

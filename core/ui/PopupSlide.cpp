@@ -1,4 +1,4 @@
-#include "arena/ui/popups/PopupSlide.h"
+#include "core/ui/PopupSlide.h"
 
 #include <string>
 
@@ -7,14 +7,21 @@
 namespace UIElements::Popup {
 
 engine::tween::Sequence SlideIn(const char* popup, const engine::Ref<engine::Transform>& media,
-                                const SlidePoints& points, const SlideTimes& times) {
+                                const SlidePoints& points, const SlideTimes& times, SlideStart start) {
     engine::Transform* panel = media.Get();
     if (panel == nullptr) throw engine::NullReferenceException(std::string(popup) + " has no panel to slide");
     for (const engine::Ref<engine::Transform>& point : points)
         if (!point) throw engine::NullReferenceException(std::string(popup) + " lacks a point of its slide");
 
-    panel->SetPosition(points[0]->position());
     engine::tween::Sequence slide = engine::tween::NewSequence();
+    if (start == SlideStart::AtOnce) {
+        panel->SetPosition(points[0]->position());
+    } else {
+        const glm::vec3 from = points[0]->position();
+        slide.AppendCallback([media, from] {
+            if (engine::Transform* t = media.Get()) t->SetPosition(from);
+        });
+    }
     slide.Append(engine::tween::Move(*panel, points[1]->position(), times.first));
     slide.Append(engine::tween::Move(*panel, points[2]->position(), times.second));
     if (times.shake > 0.0f)

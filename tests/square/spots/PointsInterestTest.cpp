@@ -9,7 +9,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "square/level/PointsInterest.h"
+#include "square/spots/PointsInterest.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/common/Enumerators.h"
+#include "common/Enumerators.h"
 
 namespace Tools {
 

@@ -1,8 +1,10 @@
 #pragma once
-// The slide-in shared by the arena's popups: the panel is put on the first of three points
-// (off screen), moved to the second (an overshoot), then to the third (its rest), in world
-// positions and without snapping. The win and lose popups end with a short shake of the
-// panel's position. Also the one-press arming of their buttons.
+// The slide-in of the game's popups: the panel is put on the first of three points (off
+// screen), moved to the second (an overshoot), then to the third (its rest), in world
+// positions and without snapping. The arena's win and lose popups end with a short shake of
+// the panel's position. The panel goes to the start point at once, or, for the message
+// popup, in the slide's first step (the tween stage after the call). Also the one-press
+// arming of the arena popups' buttons.
 
 #include <array>
 #include <functional>
@@ -34,10 +36,14 @@ inline const glm::vec3 SlideShakeStrength{0.0f, 10.0f, 0.0f};
 inline constexpr int SlideShakeVibrato = 10;
 inline constexpr float SlideShakeRandomness = 90.0f;
 
-// Places `media` on the first point at once and returns the running slide. A missing panel or
-// point is a NullReferenceException naming `popup`.
+// When the panel goes to the start point.
+enum class SlideStart { AtOnce, FirstStep };
+
+// Places `media` on the first point (at once, or in the slide's first step) and returns the
+// running slide. A missing panel or point is a NullReferenceException naming `popup`.
 engine::tween::Sequence SlideIn(const char* popup, const engine::Ref<engine::Transform>& media,
-                                const SlidePoints& points, const SlideTimes& times);
+                                const SlidePoints& points, const SlideTimes& times,
+                                SlideStart start = SlideStart::AtOnce);
 
 // Gives `button` one listener that removes every listener of the button, then runs `action`:
 // the button acts on its first press only, until it is armed again.

@@ -32,7 +32,6 @@ public:
         }
         _subscribed = subscribe;
     }
-    bool IsSet() const noexcept { return _subscribed; }
 
 private:
     FrameEvent _event;

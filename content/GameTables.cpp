@@ -1,4 +1,4 @@
-#include "game/GameTables.h"
+#include "content/GameTables.h"
 
 #include <memory>
 
@@ -13,17 +13,20 @@
 #include "arena/ui/popups/CharacteristicsFightersPopupView.h"
 #include "arena/ui/popups/ColiseumPopupView.h"
 #include "arena/ui/popups/ScreenArenaPopupView.h"
+#include "common/Enumerators.h"
 #include "core/anim/AnimatorController.h"
 #include "core/audio/SoundController.h"
 #include "core/camera/CameraController.h"
-#include "core/common/Enumerators.h"
 #include "core/input/JoystickController.h"
 #include "core/input/JoystickPopupView.h"
 #include "core/pools/PoolController.h"
 #include "core/pools/PoolItem.h"
 #include "core/pools/PoolItemRegistry.h"
+#include "core/services/GameDataManager.h"
 #include "core/services/ServiceTables.h"
 #include "core/ui/MessagePopupView.h"
+#include "data/assets/BattleData.h"
+#include "data/assets/GymBalanceData.h"
 #include "square/gym/GymPopupView.h"
 #include "square/level/LevelController.h"
 #include "square/npc/NPCController.h"
@@ -91,6 +94,10 @@ std::vector<General::PoolItemRegistry::PooledClass> PooledClasses() {
 void InstallTables() {
     Managers::InstallServiceTables({Controllers(), UIRows()});
     General::PoolItemRegistry::Install(PooledClasses());
+    // The designers' imports read their files through the data manager.
+    Data::BattleData::SetEnemyImportReader(&Managers::GameDataManager::LoadJsonOrNull<Data::NPCFighterDataUtility>);
+    Data::GymBalanceData::SetTrainingImportReader(
+        &Managers::GameDataManager::LoadJsonOrNull<Data::GymBalanceDataUtility>);
 }
 
 } // namespace Game
