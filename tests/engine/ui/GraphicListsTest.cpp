@@ -64,7 +64,7 @@ TEST_F(GraphicListsTest, KeptListsFollowEveryChangeOfTheScene) {
         {"a child moved to another parent",
          [&] { Find("b").transform().SetParent(&canvas->transform(), false); },
          {"a", "panel", "c", "b"}},
-        {"a sibling moved first", [&] { Find("c").transform().SetAsFirstSibling(); }, {"c", "a", "panel", "b"}},
+        {"a sibling moved first", [&] { Find("c").transform().SetSiblingIndex(0); }, {"c", "a", "panel", "b"}},
         {"a graphic added", [&] { Find("a").AddComponent<engine::Text>(); }, {"c", "a", "a", "panel", "b"}},
         {"a graphic destroyed",
          [&] {
