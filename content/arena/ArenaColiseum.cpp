@@ -46,7 +46,7 @@ engine::GameObject& BuildArenaColiseum(engine::World& world, engine::Transform* 
         block.transform().SetLocalRotation(engine::math::Euler({0.0f, angle, 0.0f}));
     }
     const float half = ArenaFighterDistance * 0.5f;
-    engine::Transform& camera = Pose(world, root, "CameraPos", {0.0f, 4.5f, -half - 5.5f}, {28.0f, 0.0f, 0.0f});
+    engine::Transform& camera = Pose(world, root, "CameraPos", {0.0f, 4.5f, -half - 5.5f}, {25.0f, 0.0f, 0.0f});
     engine::Transform& player = Pose(world, root, "PosPlayerSpawn", {0.0f, 0.0f, -half}, {0.0f, 0.0f, 0.0f});
     engine::Transform& npc = Pose(world, root, "PosNPCSpawn", {0.0f, 0.0f, half}, {0.0f, 180.0f, 0.0f});
     root.AddComponent<General::ArenaColiseumPresenterView>(engine::Ref<engine::Transform>(&camera),

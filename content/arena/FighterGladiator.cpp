@@ -115,7 +115,7 @@ engine::GameObject& BuildFighterGladiator(engine::World& world, engine::Transfor
 
     // The plate over the head: a world canvas 2.4 m wide, turned back to face the player's
     // camera (the opponent faces the player), the name above the health bar.
-    engine::GameObject& plate = Site::WorldCanvas(world, "Plate", root.transform(), {0.0f, 2.6f, 0.0f},
+    engine::GameObject& plate = Site::WorldCanvas(world, "Plate", root.transform(), {0.0f, 2.45f, 0.0f},
                                                   {3.2f * Site::WorldCanvasUnits, 0.7f * Site::WorldCanvasUnits});
     plate.transform().SetLocalRotation(engine::math::Euler({0.0f, 180.0f, 0.0f}));
     engine::GameObject& name = engine::CreateUIObject(world, "Name", &plate.transform());

@@ -483,10 +483,12 @@ void FrameDrawer::DrawWorldUi(const Camera& camera, glm::ivec2 size) {
     const glm::vec3 eye = camera.transform().position();
 
     _world.clear();
-    for (const VisibleGraphic& shown : _graphics)
-        if (shown.worldSpace && shown.alpha > 0.0f)
-            _world.push_back({glm::distance(eye, RootCanvasOf(*shown.graphic)->position()),
-                              static_cast<int>(_world.size()), &shown});
+    for (const VisibleGraphic& shown : _graphics) {
+        if (!shown.worldSpace || !(shown.alpha > 0.0f)) continue;
+        // A place that is not a number sorts as the nearest (its graphics are left out below).
+        const float distance = glm::distance(eye, RootCanvasOf(*shown.graphic)->position());
+        _world.push_back({std::isfinite(distance) ? distance : 0.0f, static_cast<int>(_world.size()), &shown});
+    }
     if (_world.empty()) return;
     std::sort(_world.begin(), _world.end(), [](const WorldGraphic& a, const WorldGraphic& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;

@@ -147,6 +147,15 @@ TEST_F(GameWindowWorldUi, AFlattenedOrBrokenCanvasOrOneBehindTheCameraDrawsNothi
         engine::Destroy(&panel);
         RunFrames(1);
     }
+
+    // Broken canvases beside a sound one leave it drawn in its place.
+    for (int i = 0; i < 4; ++i) RedPanel({nan, 0.0f, 5.0f + static_cast<float>(i)});
+    RedPanel({0.0f, 0.0f, 5.0f});
+    RunFrames(1);
+    const RgbaImage shot = Draw();
+    EXPECT_TRUE(IsRed(Centre(shot)));
+    EXPECT_EQ(drawer->stats().worldGraphics, 2);
+    EXPECT_TRUE(LogEntries().empty());
 }
 
 } // namespace
