@@ -125,7 +125,12 @@ TEST_F(RaycastTest, WorldCanvasKeepsItsRectangleAndIsNeverPicked) {
     auto& rt = *sign.GetComponent<engine::RectTransform>();
     rt.SetSizeDelta({5000, 5000});
     sign.transform().SetLocalPosition({540, 960, 0});
-    AddImage("price", {0, 0, 1080, 1920}, &sign);
+    // The price stretches over the sign's rectangle, whatever size that has.
+    auto& price = *AddImage("price", {0, 0, 1080, 1920}, &sign).gameObject().GetComponent<engine::RectTransform>();
+    price.SetAnchorMin({0, 0});
+    price.SetAnchorMax({1, 1});
+    price.SetSizeDelta({0, 0});
+    price.SetAnchoredPosition({0, 0});
     RunFrames(1);
     EXPECT_EQ(rt.sizeDelta(), glm::vec2(5000, 5000));
     EXPECT_EQ(sign.transform().localPosition(), glm::vec3(540, 960, 0));
