@@ -59,9 +59,9 @@ engine::Image& ZoneImage(engine::World& world, engine::GameObject& spot, glm::ve
 }
 
 General::Timer& CountdownTimer(engine::World& world, engine::GameObject& spot, float length) {
-    engine::GameObject& holder = Place(world, "Timer", spot.transform(), {0.0f, 2.2f, 0.0f});
+    engine::GameObject& holder = Place(world, "Timer", spot.transform(), {0.0f, 3.0f, 0.0f});
     engine::GameObject& fill =
-        WorldCanvas(world, "Fill", holder.transform(), glm::vec3(0.0f), glm::vec2(0.8f * WorldCanvasUnits));
+        WorldCanvas(world, "Fill", holder.transform(), glm::vec3(0.0f), glm::vec2(1.1f * WorldCanvasUnits));
     engine::Image& image = fill.AddComponent<engine::Image>();
     image.SetSprite(engine::DiscSprite);
     image.SetType(engine::ImageType::Filled);

@@ -43,8 +43,9 @@ engine::GameObject& WorldCanvas(engine::World& world, const std::string& name, e
 // from the spot (fill 1), on a world canvas of its own.
 engine::Image& ZoneImage(engine::World& world, engine::GameObject& spot, glm::vec3 offset, float across);
 
-// A countdown above a spot: a holder 2.2 m up with the Timer, its radial image on a hidden
-// child, a world canvas 0.8 m across facing the cameras (the spot shows it while it counts).
+// A countdown above a spot: a holder 3 m up (over the work's particles) with the Timer, its
+// radial image on a hidden child, a world canvas 1.1 m across facing the cameras (the spot
+// shows it while it counts).
 General::Timer& CountdownTimer(engine::World& world, engine::GameObject& spot, float length);
 
 // A storage point: its object at `position` under `parent`, its trigger box on the same
