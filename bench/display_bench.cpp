@@ -4,7 +4,9 @@
 //   Draw        drawing the scene and the UI, up to the end of OpenGL's work (glFinish)
 //   EngineStep  one engine frame of the game alone, as the headless loop runs it
 //   Frame       both, plus presenting the frame, as the windowed loop runs each frame
-// The share of the frame the game takes is EngineStep / Frame. The benchmark needs a
+// The share of the frame the game takes is EngineStep / Frame. Scene draws the 3D view
+// alone (no screen UI), with the world canvases' images and texts (third argument 1) and
+// without them (0): the difference is the world UI's cost within the 3D view. The benchmark needs a
 // display: run it on a virtual one with scripts/xvfb-run.sh (software OpenGL there, so the
 // drawing costs far more than on a graphics card).
 
@@ -61,6 +63,7 @@ glm::ivec2 SizeOf(const benchmark::State& state) {
 void Report(benchmark::State& state, const display::FrameDrawer& drawer) {
     state.counters["renderers"] = drawer.stats().renderers;
     state.counters["graphics"] = drawer.stats().images + drawer.stats().texts;
+    state.counters["worldGraphics"] = drawer.stats().worldGraphics;
 }
 
 void Draw(benchmark::State& state) {
@@ -68,6 +71,17 @@ void Draw(benchmark::State& state) {
     display::FrameDrawer& drawer = square.loop->drawer();
     for (auto _ : state) {
         drawer.Draw(*square.game, square.window.drawableSize());
+        display::gl().Finish();
+    }
+    Report(state, drawer);
+}
+
+void Scene(benchmark::State& state) {
+    SquareInWindow square(SizeOf(state));
+    display::FrameDrawer& drawer = square.loop->drawer();
+    const display::DrawPasses passes{.worldUi = state.range(2) != 0, .screenUi = false};
+    for (auto _ : state) {
+        drawer.Draw(*square.game, square.window.drawableSize(), passes);
         display::gl().Finish();
     }
     Report(state, drawer);
@@ -96,6 +110,14 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(Draw)->Apply(Sizes);
+BENCHMARK(Scene)
+    ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 0})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 BENCHMARK(EngineStep)->Apply(Sizes);
 BENCHMARK(Frame)->Apply(Sizes);
 

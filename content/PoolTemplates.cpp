@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "common/Enumerators.h"
+#include "content/square/SiteParts.h"
 #include "core/appearance/ModelSelection.h"
 #include "engine/media/Material.h"
 #include "engine/media/ParticleSystem.h"
@@ -80,12 +81,13 @@ void RegisterProduct(engine::ResourceCatalogue& catalogue, NamePrefabAddressable
 }
 
 engine::GameObject& BuildMessage(engine::World& world, engine::Transform* parent) {
-    // A label placed in the world: no canvas, since the engine's canvases cover the screen
-    // and would pull the object onto it.
+    // A label placed in the world, on a world canvas 2 m wide: the pool places the root at
+    // the point and turn it shows at.
     engine::GameObject& root = world.CreateGameObject(KeyOf(NamePrefabAddressable::Message), parent);
-    engine::GameObject& label = world.CreateGameObject("Text", &root.transform());
+    engine::GameObject& label = Site::WorldCanvas(world, "Text", root.transform(), glm::vec3(0.0f),
+                                                  {2.0f * Site::WorldCanvasUnits, 0.6f * Site::WorldCanvasUnits});
     engine::Text& text = label.AddComponent<engine::Text>();
-    text.SetFontSize(36);
+    text.SetFontSize(48);
     text.SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
     text.SetRaycastTarget(false);
     return root;

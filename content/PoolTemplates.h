@@ -3,7 +3,7 @@
 //
 // RegisterPoolTemplates registers a prefab for each pooled resource key that has content:
 // "Material", "Coin", "Sword", "Shield" (simple shapes with a renderer) and "Message" (a
-// label object placed in the world, with a "Text" child). The pools load them as assets and
+// label object placed in the world, with a "Text" child on a world canvas 2 m wide). The pools load them as assets and
 // copy them. A sword or shield also carries a ModelSelection with one hidden part per model
 // id of the forged products (2 to 6), so every product shows and saves its model.
 //

@@ -1,5 +1,6 @@
 #include "content/arena/ArenaColiseum.h"
 
+#include <cmath>
 #include <string>
 
 #include "arena/level/ArenaColiseumPresenterView.h"
@@ -20,6 +21,11 @@ engine::Transform& Pose(engine::World& world, engine::GameObject& root, const ch
     return object.transform();
 }
 
+// The wall's blocks stand on a circle just outside the 30 m sand, end to end.
+constexpr int kWallBlocks = 24;
+constexpr float kWallRadius = 15.25f;
+constexpr float kWallBlockLength = 2.0f * kWallRadius * 0.1317f + 0.2f; // 2 r tan(7.5 degrees), overlapping
+
 } // namespace
 
 engine::GameObject& BuildArenaColiseum(engine::World& world, engine::Transform* parent) {
@@ -28,10 +34,19 @@ engine::GameObject& BuildArenaColiseum(engine::World& world, engine::Transform* 
     root.transform().SetLocalPosition(ArenaColiseumOrigin);
     Site::Shape(world, "Sand", root.transform(), engine::PrimitiveType::Cylinder, glm::vec3(0.0f),
                 {30.0f, 0.02f, 30.0f}, engine::Color(0.85f, 0.75f, 0.5f));
-    Site::Shape(world, "Wall", root.transform(), engine::PrimitiveType::Cylinder, {0.0f, 0.6f, 0.0f},
-                {31.0f, 1.2f, 31.0f}, engine::Color(0.6f, 0.5f, 0.4f));
+    // The wall: a ring of blocks round the sand's edge, open over the sand.
+    engine::GameObject& wall = Site::Place(world, "Wall", root.transform(), glm::vec3(0.0f));
+    for (int i = 0; i < kWallBlocks; ++i) {
+        const float angle = 360.0f * static_cast<float>(i) / kWallBlocks;
+        const float radians = engine::math::Deg2Rad * angle;
+        engine::GameObject& block =
+            Site::Shape(world, "WallBlock" + std::to_string(i), wall.transform(), engine::PrimitiveType::Cube,
+                        {kWallRadius * std::sin(radians), 0.6f, kWallRadius * std::cos(radians)},
+                        {kWallBlockLength, 1.2f, 0.5f}, engine::Color(0.6f, 0.5f, 0.4f));
+        block.transform().SetLocalRotation(engine::math::Euler({0.0f, angle, 0.0f}));
+    }
     const float half = ArenaFighterDistance * 0.5f;
-    engine::Transform& camera = Pose(world, root, "CameraPos", {0.0f, 4.0f, -half - 6.0f}, {20.0f, 0.0f, 0.0f});
+    engine::Transform& camera = Pose(world, root, "CameraPos", {0.0f, 4.5f, -half - 5.5f}, {25.0f, 0.0f, 0.0f});
     engine::Transform& player = Pose(world, root, "PosPlayerSpawn", {0.0f, 0.0f, -half}, {0.0f, 0.0f, 0.0f});
     engine::Transform& npc = Pose(world, root, "PosNPCSpawn", {0.0f, 0.0f, half}, {0.0f, 180.0f, 0.0f});
     root.AddComponent<General::ArenaColiseumPresenterView>(engine::Ref<engine::Transform>(&camera),

@@ -1,6 +1,6 @@
 #pragma once
 // The arena ("ArenaColiseum"): a round sand floor 30 m across, far from the square
-// (centred at ArenaColiseumOrigin), with a low wall round it. Root "ArenaColiseum" carries the
+// (centred at ArenaColiseumOrigin), with a low wall of blocks round its edge. Root "ArenaColiseum" carries the
 // arena view; its three places: "CameraPos" (where the camera sits during a fight, behind
 // and above the player), "PosPlayerSpawn" (3 m south of the centre, facing north) and
 // "PosNPCSpawn" (3 m north, facing south: the two fighters face each other).

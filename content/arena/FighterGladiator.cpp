@@ -10,6 +10,7 @@
 #include "arena/fighters/NPCFighterPresenterView.h"
 #include "common/Enumerators.h"
 #include "content/AnimatorDefinitions.h"
+#include "content/square/SiteParts.h"
 #include "core/anim/AnimatorCustom.h"
 #include "core/appearance/AvatarSelection.h"
 #include "core/appearance/ModelSelection.h"
@@ -17,6 +18,7 @@
 #include "core/audio/SoundCustom.h"
 #include "core/ui/ImageAlpha.h"
 #include "engine/anim/Animator.h"
+#include "engine/base/Math.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Material.h"
 #include "engine/media/Renderer.h"
@@ -111,14 +113,20 @@ engine::GameObject& BuildFighterGladiator(engine::World& world, engine::Transfor
     }
     root.AddComponent<General::NpcSoundView>(std::move(soundCustoms));
 
-    engine::GameObject& plate = engine::CreateUIObject(world, "Plate", &root.transform());
-    plate.transform().SetLocalPosition({0.0f, 2.6f, 0.0f});
+    // The plate over the head: a world canvas 2.4 m wide, turned back to face the player's
+    // camera (the opponent faces the player), the name above the health bar.
+    engine::GameObject& plate = Site::WorldCanvas(world, "Plate", root.transform(), {0.0f, 2.45f, 0.0f},
+                                                  {3.2f * Site::WorldCanvasUnits, 0.7f * Site::WorldCanvasUnits});
+    plate.transform().SetLocalRotation(engine::math::Euler({0.0f, 180.0f, 0.0f}));
     engine::GameObject& name = engine::CreateUIObject(world, "Name", &plate.transform());
-    engine::RectTransform::Of(name).SetSize({240.0f, 40.0f});
+    engine::RectTransform::Of(name).SetSize({320.0f, 36.0f});
+    engine::RectTransform::Of(name).SetAnchoredPosition({0.0f, 18.0f});
     auto& nameLabel = name.AddComponent<engine::Text>();
+    nameLabel.SetFontSize(28);
     nameLabel.SetRaycastTarget(false);
     engine::GameObject& bar = engine::CreateUIObject(world, "HPBar", &plate.transform());
-    engine::RectTransform::Of(bar).SetSize({240.0f, 20.0f});
+    engine::RectTransform::Of(bar).SetSize({200.0f, 16.0f});
+    engine::RectTransform::Of(bar).SetAnchoredPosition({0.0f, -14.0f});
     auto& hpBar = bar.AddComponent<engine::Image>();
     hpBar.SetType(engine::ImageType::Filled);
     hpBar.SetFillMethod(engine::FillMethod::Horizontal);
@@ -130,6 +138,8 @@ engine::GameObject& BuildFighterGladiator(engine::World& world, engine::Transfor
 
     engine::GameObject& message = world.CreateGameObject("MessagePoint", &root.transform());
     message.transform().SetLocalPosition({0.0f, 2.3f, 0.3f});
+    // Turned back like the plate, so the numbers read from the player's side.
+    message.transform().SetLocalRotation(engine::math::Euler({0.0f, 180.0f, 0.0f}));
     engine::GameObject& damage = world.CreateGameObject("DamagePoint", &root.transform());
     damage.transform().SetLocalPosition({0.0f, 1.2f, 0.3f});
 

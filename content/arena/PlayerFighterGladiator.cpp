@@ -11,9 +11,11 @@
 #include "common/Enumerators.h"
 #include "content/AnimatorDefinitions.h"
 #include "content/PlayerParts.h"
+#include "content/square/SiteParts.h"
 #include "core/anim/AnimationAction.h"
 #include "core/appearance/ModelSelection.h"
 #include "engine/anim/Animator.h"
+#include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -56,7 +58,10 @@ engine::GameObject& BuildPlayerFighterGladiator(engine::World& world, engine::Tr
                            {0.7f, 0.9f, 0.7f}, engine::Color(0.8f, 0.6f, 0.45f));
 
     engine::GameObject& camPos = world.CreateGameObject("CameraPoint", &root.transform());
-    camPos.transform().SetLocalPosition({0.0f, 3.0f, -5.0f});
+    // The duel's camera: high enough behind the fighter and looking down enough that the
+    // fighter and the opponent 6 m ahead both show whole, one above the other.
+    camPos.transform().SetLocalPosition({0.0f, 4.5f, -5.5f});
+    camPos.transform().SetLocalRotation(engine::math::Euler({25.0f, 0.0f, 0.0f}));
     engine::GameObject& posDamag = world.CreateGameObject("DamagePoint", &model.transform());
     posDamag.transform().SetLocalPosition({0.0f, 1.2f, 0.3f});
 
@@ -69,12 +74,13 @@ engine::GameObject& BuildPlayerFighterGladiator(engine::World& world, engine::Tr
     auto& shields = Models(world, "Shield", shieldArm.transform(), engine::PrimitiveType::Cylinder, {0.6f, 0.03f, 0.6f},
                            engine::Color(0.6f, 0.4f, 0.25f));
 
-    // The fighter's own health bar over its head: full all the time (the duel's health is on
-    // the arena page).
-    engine::GameObject& plate = engine::CreateUIObject(world, "Plate", &root.transform());
-    plate.transform().SetLocalPosition({0.0f, 2.6f, 0.0f});
+    // The fighter's own health bar just over its head: full all the time (the duel's health
+    // is on the arena page). Low and thin, so that from the duel's camera it shows between
+    // the fighter's head and the opponent's feet.
+    engine::GameObject& plate = Site::WorldCanvas(world, "Plate", root.transform(), {0.0f, 2.2f, 0.0f},
+                                                  {0.8f * Site::WorldCanvasUnits, 0.08f * Site::WorldCanvasUnits});
     engine::GameObject& bar = engine::CreateUIObject(world, "HPBar", &plate.transform());
-    engine::RectTransform::Of(bar).SetSize({240.0f, 20.0f});
+    engine::RectTransform::Of(bar).SetSize({80.0f, 8.0f});
     auto& hpBar = bar.AddComponent<engine::Image>();
     hpBar.SetType(engine::ImageType::Filled);
     hpBar.SetFillMethod(engine::FillMethod::Horizontal);

@@ -21,7 +21,7 @@ General::InteractiveObject& BuildGymApparatus(engine::World& world, engine::Tran
     engine::GameObject& root = Site::Place(world, std::string(Enumerators::NameOf(name)), parent, position);
     site.root = &root;
     Site::TriggerBox(root, ApparatusZoneSize, ApparatusZoneOffset);
-    site.zoneImage = &Site::ZoneImage(world, root, ApparatusZoneOffset);
+    site.zoneImage = &Site::ZoneImage(world, root, ApparatusZoneOffset, ApparatusZoneSize.x);
     site.workplace = &Site::Place(world, "Workplace", root.transform(), ApparatusZoneOffset).transform();
     site.model = &Site::Shape(world, "Device", root.transform(), engine::PrimitiveType::Cylinder,
                               {0.0f, ApparatusSize.y * 0.5f, 0.0f}, ApparatusSize, engine::Color(0.5f, 0.35f, 0.2f));

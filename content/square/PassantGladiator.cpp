@@ -12,6 +12,9 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "square/npc/Emotions.h"
 #include "square/npc/NPCMoveView.h"
 #include "square/npc/NPCPresenterView.h"
@@ -33,9 +36,15 @@ engine::GameObject& BuildPassantGladiator(engine::World& world, engine::Transfor
 
     engine::GameObject& emotionsObject = world.CreateGameObject("Emotions", &root.transform());
     emotionsObject.transform().SetLocalPosition({0.0f, 2.4f, 0.0f});
-    engine::GameObject& evil = world.CreateGameObject("EmotionEvil", &emotionsObject.transform());
-    evil.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
-    evil.AddComponent<engine::Renderer>(engine::PrimitiveType::Quad).SetColor(engine::Color(0.85f, 0.1f, 0.1f));
+    // The icon is a world canvas of its own: the icon sets its scale as it grows and shrinks
+    // and turns it to the camera, so its rectangle is sized in metres at a scale of 1.
+    engine::GameObject& evil = engine::CreateUIObject(world, "EmotionEvil", &emotionsObject.transform());
+    engine::RectTransform::Of(evil).SetSize({0.6f, 0.6f});
+    evil.AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
+    auto& evilIcon = evil.AddComponent<engine::Image>();
+    evilIcon.SetSprite(engine::DiscSprite);
+    evilIcon.SetColor(engine::Color(0.85f, 0.1f, 0.1f));
+    evilIcon.SetRaycastTarget(false);
     auto& evilImage = evil.AddComponent<General::ImagesEmotions>(Enumerators::EmotionsType::Evil);
     evil.SetActive(false);
     auto& emotions = emotionsObject.AddComponent<General::Emotions>(

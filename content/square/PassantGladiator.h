@@ -5,7 +5,8 @@
 //   module with its agent (base speed 3.5 m/s, stopping distance 0) and the animator wrapper
 //   with the customer's animator (the six NPCAnimations triggers).
 // - "Body": the renderer that takes a tunic material; "Bag": where bought goods and paid
-//   coins start and end; "Emotions": the icons above the head, one "Evil" icon, inactive.
+//   coins start and end; "Emotions": the icons above the head, one "Evil" icon, inactive (a
+//   red disc on a world canvas of its own, sized in metres; the icon turns it to the camera).
 //
 // The agent walks through other agents instead of steering around them: customers share
 // places once every place of a kind is taken, and an agent that has to keep clear of the one

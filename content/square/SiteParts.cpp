@@ -7,6 +7,8 @@
 #include "engine/media/Material.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "square/storage/StorekeeperView.h"
 
 namespace Content::Site {
@@ -31,11 +33,23 @@ void TriggerBox(engine::GameObject& object, glm::vec3 size, glm::vec3 offset) {
     object.AddComponent<engine::BoxCollider>(size, offset + glm::vec3(0.0f, size.y * 0.5f, 0.0f), true);
 }
 
-engine::Image& ZoneImage(engine::World& world, engine::GameObject& spot, glm::vec3 offset) {
-    engine::GameObject& zone = Place(world, "Zone", spot.transform(), offset + glm::vec3(0.0f, 0.02f, 0.0f));
-    // Lies flat on the ground.
+engine::GameObject& WorldCanvas(engine::World& world, const std::string& name, engine::Transform& parent,
+                                glm::vec3 position, glm::vec2 size) {
+    engine::GameObject& object = engine::CreateUIObject(world, name, &parent);
+    object.transform().SetLocalPosition(position);
+    object.transform().SetLocalScale(glm::vec3(1.0f / WorldCanvasUnits));
+    engine::RectTransform::Of(object).SetSize(size);
+    object.AddComponent<engine::Canvas>(engine::RenderMode::WorldSpace);
+    return object;
+}
+
+engine::Image& ZoneImage(engine::World& world, engine::GameObject& spot, glm::vec3 offset, float across) {
+    engine::GameObject& zone = WorldCanvas(world, "Zone", spot.transform(), offset + glm::vec3(0.0f, 0.02f, 0.0f),
+                                           glm::vec2(across * WorldCanvasUnits));
+    // Lies flat on the ground, its bottom edge (where the sweep starts) towards the camera.
     zone.transform().SetLocalRotation(engine::math::Euler({90.0f, 0.0f, 0.0f}));
     engine::Image& image = zone.AddComponent<engine::Image>();
+    image.SetSprite(engine::RingSprite);
     image.SetType(engine::ImageType::Filled);
     image.SetFillMethod(engine::FillMethod::Radial360);
     image.SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.8f));
@@ -45,10 +59,13 @@ engine::Image& ZoneImage(engine::World& world, engine::GameObject& spot, glm::ve
 }
 
 General::Timer& CountdownTimer(engine::World& world, engine::GameObject& spot, float length) {
-    engine::GameObject& holder = Place(world, "Timer", spot.transform(), {0.0f, 2.2f, 0.0f});
-    engine::GameObject& fill = Place(world, "Fill", holder.transform(), glm::vec3(0.0f));
+    engine::GameObject& holder = Place(world, "Timer", spot.transform(), {0.0f, 3.0f, 0.0f});
+    engine::GameObject& fill =
+        WorldCanvas(world, "Fill", holder.transform(), glm::vec3(0.0f), glm::vec2(1.1f * WorldCanvasUnits));
     engine::Image& image = fill.AddComponent<engine::Image>();
+    image.SetSprite(engine::DiscSprite);
     image.SetType(engine::ImageType::Filled);
+    image.SetColor(engine::Color(0.3f, 0.9f, 0.35f, 0.9f));
     image.SetRaycastTarget(false);
     fill.SetActive(false);
     return holder.AddComponent<General::Timer>(engine::Ref<engine::Image>(&image), length);

@@ -29,11 +29,23 @@ engine::GameObject& Shape(engine::World& world, const std::string& name, engine:
                           engine::PrimitiveType shape, glm::vec3 position, glm::vec3 scale, engine::Color color);
 // A trigger box on `object`, resting on the ground: `size` across, centred `offset` away.
 void TriggerBox(engine::GameObject& object, glm::vec3 size, glm::vec3 offset = glm::vec3(0.0f));
-// The radial zone image of a spot, lying on the ground at `offset` from the spot (fill 1).
-engine::Image& ZoneImage(engine::World& world, engine::GameObject& spot, glm::vec3 offset);
+// Units of a world canvas's rectangle a metre: a world canvas is scaled by 1 / this, so a
+// label of font size 40 stands 0.4 m high.
+inline constexpr float WorldCanvasUnits = 100.0f;
 
-// A countdown above a spot: a holder 2.2 m up with the Timer, its radial image on a hidden
-// child (the spot shows it while it counts).
+// A world-space canvas at a local position of `parent`, its rectangle `size` units
+// (WorldCanvasUnits a metre) across, upright and facing the cameras (towards -z) until
+// turned. Its graphics go on it or under it.
+engine::GameObject& WorldCanvas(engine::World& world, const std::string& name, engine::Transform& parent,
+                                glm::vec3 position, glm::vec2 size);
+
+// The radial zone image of a spot, `across` metres wide, lying on the ground at `offset`
+// from the spot (fill 1), on a world canvas of its own.
+engine::Image& ZoneImage(engine::World& world, engine::GameObject& spot, glm::vec3 offset, float across);
+
+// A countdown above a spot: a holder 3 m up (over the work's particles) with the Timer, its
+// radial image on a hidden child, a world canvas 1.1 m across facing the cameras (the spot
+// shows it while it counts).
 General::Timer& CountdownTimer(engine::World& world, engine::GameObject& spot, float length);
 
 // A storage point: its object at `position` under `parent`, its trigger box on the same

@@ -167,7 +167,7 @@ public:
     void FighterZone() {
         engine::GameObject& zone = Site::Place(_world, "FighterZone", _root.transform(), kFighterZone);
         Site::TriggerBox(zone, kFighterZoneSize);
-        engine::Image& image = Site::ZoneImage(_world, zone, glm::vec3(0.0f));
+        engine::Image& image = Site::ZoneImage(_world, zone, glm::vec3(0.0f), kFighterZoneSize.x);
         zone.AddComponent<General::FighterZone>(engine::Ref<engine::Image>(&image));
         Site::Shape(_world, "Gate", zone.transform(), engine::PrimitiveType::Cube, {0.0f, 1.5f, 1.8f},
                     {3.0f, 3.0f, 0.3f}, engine::Color(0.5f, 0.1f, 0.1f));
@@ -261,10 +261,13 @@ private:
         engine::GameObject& spot =
             Site::Place(_world, name, forge.transform(), placement.position + WorkbenchZoneOffset);
         Site::TriggerBox(spot, kPurchaseSize);
-        engine::Image& image = Site::ZoneImage(_world, spot, glm::vec3(0.0f));
-        engine::GameObject& label = Site::Place(_world, "Cost", spot.transform(), {0.0f, 1.2f, 0.0f});
+        engine::Image& image = Site::ZoneImage(_world, spot, glm::vec3(0.0f), kPurchaseSize.x);
+        // The price stands over the zone, facing the camera.
+        engine::GameObject& label = Site::WorldCanvas(_world, "Cost", spot.transform(), {0.0f, 1.2f, 0.0f},
+                                                      {2.0f * Site::WorldCanvasUnits, 0.7f * Site::WorldCanvasUnits});
         engine::Text& text = label.AddComponent<engine::Text>();
-        text.SetFontSize(48);
+        text.SetFontSize(56);
+        text.SetColor(engine::Color(0.2f, 0.12f, 0.05f));
         text.SetRaycastTarget(false);
         auto& purchase = spot.AddComponent<General::WorkbenchPurchaseView>(
             General::InteractiveObject::Fields{placement.name, engine::Ref<engine::Transform>(&spot.transform()),

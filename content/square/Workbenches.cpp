@@ -21,7 +21,7 @@ General::InteractiveObject& BuildWorkbench(engine::World& world, engine::Transfo
         Site::Place(world, std::string(Enumerators::NameOf(placement.name)), parent, placement.position);
     site.root = &root;
     Site::TriggerBox(root, WorkbenchZoneSize, WorkbenchZoneOffset);
-    site.zoneImage = &Site::ZoneImage(world, root, WorkbenchZoneOffset);
+    site.zoneImage = &Site::ZoneImage(world, root, WorkbenchZoneOffset, WorkbenchZoneSize.x);
     site.workplace = &Site::Place(world, "Workplace", root.transform(), WorkbenchZoneOffset).transform();
     site.model =
         &Site::Shape(world, "Anvil", root.transform(), engine::PrimitiveType::Cube,

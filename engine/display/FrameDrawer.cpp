@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -20,6 +21,7 @@
 #include "engine/media/MediaModule.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -65,16 +67,16 @@ void main() {
 )";
 
 constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
+uniform mat4 uToClip;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = uToClip * vec4(aPosition, 1.0);
 }
 )";
 
@@ -131,6 +133,65 @@ constexpr std::array<PrimitiveType, 6> kShapes = {PrimitiveType::Cube,    Primit
                                                   PrimitiveType::Capsule, PrimitiveType::Cylinder,
                                                   PrimitiveType::Plane,   PrimitiveType::Quad};
 
+bool Finite(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+// Screen pixels (origin bottom-left) to clip space, flat: a screen element's depth is
+// never clipped.
+glm::mat4 ScreenToClip(glm::ivec2 size) {
+    glm::mat4 m(0.0f);
+    m[0][0] = 2.0f / static_cast<float>(std::max(1, size.x));
+    m[1][1] = 2.0f / static_cast<float>(std::max(1, size.y));
+    m[3] = glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f);
+    return m;
+}
+
+// The canvas at the top of the graphic's tree (the one whose mode holds for it).
+const Transform* RootCanvasOf(const Graphic& graphic) {
+    const Transform* root = &graphic.transform();
+    for (const Transform* t = root; t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>() != nullptr) root = t;
+    return root;
+}
+
+// The round sprites: coverage of a disc, or of a ring whose hole is this share of its
+// radius, on a square texture of this side, smoothed over one texel at the edges.
+constexpr int kRoundSide = 128;
+constexpr float kRingInner = 0.7f;
+
+std::vector<std::uint8_t> RoundCoverage(float inner) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kRoundSide * kRoundSide));
+    const float half = kRoundSide * 0.5f;
+    for (int y = 0; y < kRoundSide; ++y)
+        for (int x = 0; x < kRoundSide; ++x) {
+            const float r =
+                glm::length(glm::vec2(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half));
+            const float outside = std::clamp(half - r, 0.0f, 1.0f);
+            const float hole = inner > 0.0f ? std::clamp(r - half * inner, 0.0f, 1.0f) : 1.0f;
+            pixels[static_cast<std::size_t>(y * kRoundSide + x)] =
+                static_cast<std::uint8_t>(std::lround(255.0f * outside * hole));
+        }
+    return pixels;
+}
+
+std::uint32_t CoverageTexture(int side, const std::uint8_t* pixels, GLint filter) {
+    GlApi& g = gl();
+    GLuint texture = 0;
+    g.GenTextures(1, &texture);
+    g.BindTexture(GL_TEXTURE_2D, texture);
+    g.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    g.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
 // Billboards shown for each playing particle system.
 constexpr int kBillboards = 8;
 constexpr float kBillboardLife = 0.8f;
@@ -160,7 +221,7 @@ FrameDrawer::FrameDrawer(std::unique_ptr<Font> font) : _font(std::move(font)) {
               uniform(_sceneProgram, "uNormalMatrix"), uniform(_sceneProgram, "uColor"),
               uniform(_sceneProgram, "uToLight"),      uniform(_sceneProgram, "uLightColor"),
               uniform(_sceneProgram, "uEye"),          uniform(_sceneProgram, "uLit")};
-    _uiScreen = uniform(_uiProgram, "uScreen");
+    _uiToClip = uniform(_uiProgram, "uToClip");
 
     for (std::size_t i = 0; i < kShapes.size(); ++i) {
         const std::vector<MeshVertex> vertices = BuildMesh(kShapes[i]);
@@ -183,7 +244,7 @@ FrameDrawer::FrameDrawer(std::unique_ptr<Font> font) : _font(std::move(font)) {
     g.BindVertexArray(_uiVao);
     g.BindBuffer(GL_ARRAY_BUFFER, _uiVbo);
     g.EnableVertexAttribArray(0);
-    g.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+    g.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
     g.EnableVertexAttribArray(1);
     g.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
     g.EnableVertexAttribArray(2);
@@ -191,13 +252,16 @@ FrameDrawer::FrameDrawer(std::unique_ptr<Font> font) : _font(std::move(font)) {
     g.BindVertexArray(0);
 
     const std::uint8_t white = 255;
-    g.GenTextures(1, &_white);
-    g.BindTexture(GL_TEXTURE_2D, _white);
-    g.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    g.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    _textures.push_back(_white);
+    _white = CoverageTexture(1, &white, GL_NEAREST);
+    _disc = CoverageTexture(kRoundSide, RoundCoverage(0.0f).data(), GL_LINEAR);
+    _ring = CoverageTexture(kRoundSide, RoundCoverage(kRingInner).data(), GL_LINEAR);
+    _textures.insert(_textures.end(), {_white, _disc, _ring});
+}
+
+std::uint32_t FrameDrawer::SpriteTexture(const std::string& sprite) const {
+    if (sprite == DiscSprite) return _disc;
+    if (sprite == RingSprite) return _ring;
+    return _white;
 }
 
 FrameDrawer::~FrameDrawer() {
@@ -213,11 +277,12 @@ FrameDrawer::~FrameDrawer() {
     g.DeleteProgram(_uiProgram);
 }
 
-void FrameDrawer::Draw(Engine& engine, glm::ivec2 size) {
+void FrameDrawer::Draw(Engine& engine, glm::ivec2 size, DrawPasses passes) {
     _stats = {};
     gl().Viewport(0, 0, size.x, size.y);
-    DrawScene(engine, size);
-    DrawUi(engine, size);
+    _graphics = CollectVisibleGraphics(engine.world());
+    DrawScene(engine, size, passes.worldUi);
+    if (passes.screenUi) DrawUi(size);
 }
 
 void FrameDrawer::DrawSolid(PrimitiveType shape, const glm::mat4& model, const glm::vec4& color, bool lit) {
@@ -235,7 +300,7 @@ void FrameDrawer::DrawSolid(PrimitiveType shape, const glm::mat4& model, const g
     g.DrawArrays(GL_TRIANGLES, 0, mesh.count);
 }
 
-void FrameDrawer::DrawScene(Engine& engine, glm::ivec2 size) {
+void FrameDrawer::DrawScene(Engine& engine, glm::ivec2 size, bool worldUi) {
     GlApi& g = gl();
     MediaModule& media = engine.GetModule<MediaModule>();
     const Camera* camera = media.mainCamera();
@@ -292,6 +357,10 @@ void FrameDrawer::DrawScene(Engine& engine, glm::ivec2 size) {
         DrawSolid(item.renderer->shape(), item.renderer->transform().localToWorldMatrix(), ToVec(color, color.a), true);
         ++_stats.renderers;
     }
+    if (worldUi) {
+        DrawWorldUi(*camera, size);
+        g.UseProgram(_sceneProgram);
+    }
 
     // Particles: billboards facing the camera, each rising and fading over its short life.
     const glm::mat4 facing = glm::mat4_cast(camera->transform().rotation());
@@ -342,60 +411,56 @@ void FrameDrawer::AddVertices(std::uint32_t texture, const UiVertex* vertices, i
     _uiBatches.back().count += count;
 }
 
-void FrameDrawer::AddTriangles(const std::vector<glm::vec2>& local, const glm::mat4& toScreen, const glm::vec4& color) {
+void FrameDrawer::AddTriangles(const std::vector<glm::vec2>& local, const Rect& rect, std::uint32_t texture,
+                               const glm::mat4& toTarget, const glm::vec4& color) {
+    const glm::vec2 size = glm::max(glm::abs(rect.size()), glm::vec2(1e-12f));
     for (const glm::vec2& p : local) {
-        const UiVertex vertex{glm::vec2(toScreen * glm::vec4(p, 0.0f, 1.0f)), {0.5f, 0.5f}, color};
-        AddVertices(_white, &vertex, 1);
+        const glm::vec2 uv = texture == _white ? glm::vec2(0.5f) : (p - rect.min()) / size;
+        const UiVertex vertex{glm::vec3(toTarget * glm::vec4(p, 0.0f, 1.0f)), uv, color};
+        AddVertices(texture, &vertex, 1);
     }
 }
 
-void FrameDrawer::DrawUi(Engine& engine, glm::ivec2 size) {
-    GlApi& g = gl();
-    _uiVertices.clear();
-    _uiBatches.clear();
-    for (const VisibleGraphic& shown : CollectVisibleGraphics(engine.world())) {
-        if (shown.alpha <= 0.0f || shown.worldSpace) continue;
-        Graphic& graphic = *shown.graphic;
-        const glm::mat4 toScreen = graphic.transform().localToWorldMatrix();
-        const Rect rect = graphic.rectTransform().rect();
-        const glm::vec4 color = ToVec(graphic.color(), shown.alpha);
-        if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-            AddTriangles(ImageTriangles(rect, image->type(), image->fillMethod(), image->fillOrigin(),
-                                        image->fillClockwise(), image->fillAmount()),
-                         toScreen, color);
-            ++_stats.images;
-        } else if (const auto* text = dynamic_cast<const Text*>(&graphic); text && _font && !text->text().empty()) {
-            // The size the text has on the screen picks the atlas.
-            const float pixelsPerUnit = glm::length(glm::vec2(toScreen[1]));
-            const float fontSize = static_cast<float>(text->fontSize());
-            if (!(fontSize * pixelsPerUnit > 1.0f)) continue;
-            GlyphAtlas& atlas = _font->AtlasFor(fontSize * pixelsPerUnit);
-            const std::uint32_t texture = TextureOf(atlas);
-            for (const PlacedGlyph& glyph : _font->Layout(text->text(), rect, fontSize, atlas)) {
-                auto at = [&](float x, float y, float u, float v) {
-                    return UiVertex{glm::vec2(toScreen * glm::vec4(x, y, 0.0f, 1.0f)), {u, v}, color};
-                };
-                const UiVertex quad[6] = {
-                    at(glyph.min.x, glyph.min.y, glyph.uvMin.x, glyph.uvMax.y),
-                    at(glyph.max.x, glyph.min.y, glyph.uvMax.x, glyph.uvMax.y),
-                    at(glyph.max.x, glyph.max.y, glyph.uvMax.x, glyph.uvMin.y),
-                    at(glyph.min.x, glyph.min.y, glyph.uvMin.x, glyph.uvMax.y),
-                    at(glyph.max.x, glyph.max.y, glyph.uvMax.x, glyph.uvMin.y),
-                    at(glyph.min.x, glyph.max.y, glyph.uvMin.x, glyph.uvMin.y),
-                };
-                AddVertices(texture, quad, 6);
-            }
-            ++_stats.texts;
-        }
+bool FrameDrawer::AddGraphic(Graphic& graphic, float alpha, const glm::mat4& toTarget, float pixelsPerUnit) {
+    const Rect rect = graphic.rectTransform().rect();
+    const glm::vec4 color = ToVec(graphic.color(), alpha);
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        AddTriangles(ImageTriangles(rect, image->type(), image->fillMethod(), image->fillOrigin(),
+                                    image->fillClockwise(), image->fillAmount()),
+                     rect, SpriteTexture(image->sprite()), toTarget, color);
+        ++_stats.images;
+        return true;
     }
-    if (_uiVertices.empty()) return;
+    const auto* text = dynamic_cast<const Text*>(&graphic);
+    if (text == nullptr || _font == nullptr || text->text().empty()) return false;
+    // The size the text has on the screen picks the atlas.
+    const float fontSize = static_cast<float>(text->fontSize());
+    if (!(fontSize * pixelsPerUnit > 1.0f)) return false;
+    GlyphAtlas& atlas = _font->AtlasFor(fontSize * pixelsPerUnit);
+    const std::uint32_t texture = TextureOf(atlas);
+    for (const PlacedGlyph& glyph : _font->Layout(text->text(), rect, fontSize, atlas)) {
+        auto at = [&](float x, float y, float u, float v) {
+            return UiVertex{glm::vec3(toTarget * glm::vec4(x, y, 0.0f, 1.0f)), {u, v}, color};
+        };
+        const UiVertex quad[6] = {
+            at(glyph.min.x, glyph.min.y, glyph.uvMin.x, glyph.uvMax.y),
+            at(glyph.max.x, glyph.min.y, glyph.uvMax.x, glyph.uvMax.y),
+            at(glyph.max.x, glyph.max.y, glyph.uvMax.x, glyph.uvMin.y),
+            at(glyph.min.x, glyph.min.y, glyph.uvMin.x, glyph.uvMax.y),
+            at(glyph.max.x, glyph.max.y, glyph.uvMax.x, glyph.uvMin.y),
+            at(glyph.min.x, glyph.max.y, glyph.uvMin.x, glyph.uvMin.y),
+        };
+        AddVertices(texture, quad, 6);
+    }
+    ++_stats.texts;
+    return true;
+}
 
-    g.Disable(GL_DEPTH_TEST);
-    g.Enable(GL_BLEND);
-    g.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+void FrameDrawer::FlushUi(const glm::mat4& toClip) {
+    if (_uiVertices.empty()) return;
+    GlApi& g = gl();
     g.UseProgram(_uiProgram);
-    const glm::vec2 screen(size);
-    g.Uniform2fv(_uiScreen, 1, glm::value_ptr(screen));
+    g.UniformMatrix4fv(_uiToClip, 1, GL_FALSE, glm::value_ptr(toClip));
     g.BindVertexArray(_uiVao);
     g.BindBuffer(GL_ARRAY_BUFFER, _uiVbo);
     g.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiVertices.size() * sizeof(UiVertex)), _uiVertices.data(),
@@ -406,6 +471,80 @@ void FrameDrawer::DrawUi(Engine& engine, glm::ivec2 size) {
         g.DrawArrays(GL_TRIANGLES, batch.first, batch.count);
     }
     g.BindVertexArray(0);
+}
+
+void FrameDrawer::DrawWorldUi(const Camera& camera, glm::ivec2 size) {
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 viewProjection = ViewProjection(camera, size);
+    const float nearPlane = camera.nearClipPlane();
+    // Pixels one metre shows high at a depth of one metre.
+    const float pixelsPerMetre =
+        static_cast<float>(std::max(1, size.y)) * 0.5f / std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+    const glm::vec3 eye = camera.transform().position();
+
+    _world.clear();
+    for (const VisibleGraphic& shown : _graphics) {
+        if (!shown.worldSpace || !(shown.alpha > 0.0f)) continue;
+        // A place that is not a number sorts as the nearest (its graphics are left out below).
+        const float distance = glm::distance(eye, RootCanvasOf(*shown.graphic)->position());
+        _world.push_back({std::isfinite(distance) ? distance : 0.0f, static_cast<int>(_world.size()), &shown});
+    }
+    if (_world.empty()) return;
+    std::sort(_world.begin(), _world.end(), [](const WorldGraphic& a, const WorldGraphic& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
+
+    _uiVertices.clear();
+    _uiBatches.clear();
+    for (const WorldGraphic& item : _world) {
+        Graphic& graphic = *item.shown->graphic;
+        const glm::mat4 model = graphic.transform().localToWorldMatrix();
+        if (!Finite(model)) continue;
+        // A rectangle flattened to a line or a point shows nothing.
+        const float area = glm::length(glm::cross(glm::vec3(model[0]), glm::vec3(model[1])));
+        if (!(area > 1e-12f) || !std::isfinite(area)) continue;
+        // Wholly behind the camera (or nearer than its near plane): nothing to draw.
+        const Rect rect = graphic.rectTransform().rect();
+        float farthest = -std::numeric_limits<float>::infinity();
+        for (const glm::vec2 corner :
+             {rect.min(), rect.max(), glm::vec2(rect.x, rect.y + rect.height), glm::vec2(rect.x + rect.width, rect.y)})
+            farthest = std::max(farthest, (view * model * glm::vec4(corner, 0.0f, 1.0f)).z);
+        if (!(farthest > nearPlane)) continue;
+        const float depth = std::max((view * model * glm::vec4(rect.center(), 0.0f, 1.0f)).z, nearPlane);
+        const float pixelsPerUnit = glm::length(glm::vec3(model[1])) * pixelsPerMetre / depth;
+        if (AddGraphic(graphic, item.shown->alpha, model, pixelsPerUnit)) ++_stats.worldGraphics;
+    }
+    if (_uiVertices.empty()) return;
+
+    // Over the solids, hidden where a solid stands in front, leaving the depth as it is so
+    // that overlapping labels blend in their order.
+    GlApi& g = gl();
+    g.Enable(GL_DEPTH_TEST);
+    g.DepthMask(GL_FALSE);
+    g.Enable(GL_BLEND);
+    g.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // A ground image lies a hair above the ground: it must not flicker into it.
+    g.Enable(GL_POLYGON_OFFSET_FILL);
+    g.PolygonOffset(-1.0f, -2.0f);
+    FlushUi(viewProjection);
+    g.Disable(GL_POLYGON_OFFSET_FILL);
+}
+
+void FrameDrawer::DrawUi(glm::ivec2 size) {
+    _uiVertices.clear();
+    _uiBatches.clear();
+    for (const VisibleGraphic& shown : _graphics) {
+        if (shown.alpha <= 0.0f || shown.worldSpace) continue;
+        const glm::mat4 toScreen = shown.graphic->transform().localToWorldMatrix();
+        AddGraphic(*shown.graphic, shown.alpha, toScreen, glm::length(glm::vec2(toScreen[1])));
+    }
+    if (_uiVertices.empty()) return;
+
+    GlApi& g = gl();
+    g.Disable(GL_DEPTH_TEST);
+    g.Enable(GL_BLEND);
+    g.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    FlushUi(ScreenToClip(size));
 }
 
 } // namespace engine::display

@@ -11,10 +11,19 @@
 // The projection uses the view's own proportions; the camera component is not changed.
 // Without a main camera the view shows only its background.
 //
-// Then the UI: every shown graphic of the root canvases (engine/ui/Canvas.h) in drawing
-// order, in screen pixels: images as their (possibly rotated or scaled) rectangles in their
-// colour and effective alpha, cut to their fill; texts with the font, centred in their
-// rectangle. Sprites are drawn as plain colour: the game has no images.
+// The graphics of world-space canvases (engine/ui/Canvas.h) are part of the 3D view: after
+// the solids, each at its transform in the world, depth-tested against the solids (a wall
+// hides a label behind it) without writing depth, blended, canvas by canvas from the
+// farthest to the nearest and in drawing order within a canvas. A world graphic whose
+// transform is flattened (a zero scale) or not finite, or that lies wholly behind the
+// camera, draws nothing.
+//
+// Then the screen UI: every shown graphic of the screen-space root canvases in drawing
+// order, in screen pixels. Both kinds are built alike: images as their (possibly rotated or
+// scaled) rectangles in their colour and effective alpha, cut to their fill; texts with the
+// font, centred in their rectangle, from the atlas of the size they show at on the screen.
+// The engine's own round sprites (engine/ui/Image.h: disc, ring) are coverage textures
+// made here; other sprites are drawn as plain colour: the game has no images.
 //
 // Drawing reads the scene and changes nothing in it, so a windowed run does what a headless
 // one does.
@@ -22,16 +31,19 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/display/Font.h"
 #include "engine/media/Renderer.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 class Camera;
 class Engine;
+class Graphic;
 } // namespace engine
 
 namespace engine::display {
@@ -40,8 +52,16 @@ namespace engine::display {
 struct DrawStats {
     int renderers = 0;
     int effects = 0;
-    int images = 0;
-    int texts = 0;
+    int images = 0;        // of both passes
+    int texts = 0;         // of both passes
+    int worldGraphics = 0; // images and texts drawn in the 3D view
+};
+
+// The parts of a frame to draw; all of them by default (the display benchmark times them
+// apart).
+struct DrawPasses {
+    bool worldUi = true;
+    bool screenUi = true;
 };
 
 // The camera's projection and view for a view of `size` pixels.
@@ -59,7 +79,7 @@ public:
     FrameDrawer(const FrameDrawer&) = delete;
     FrameDrawer& operator=(const FrameDrawer&) = delete;
 
-    void Draw(Engine& engine, glm::ivec2 size);
+    void Draw(Engine& engine, glm::ivec2 size, DrawPasses passes = {});
     const DrawStats& stats() const noexcept { return _stats; }
     bool hasFont() const noexcept { return _font != nullptr; }
 
@@ -69,7 +89,7 @@ private:
         int count = 0;
     };
     struct UiVertex {
-        glm::vec2 position;
+        glm::vec3 position; // screen pixels or world metres, as the pass's projection takes it
         glm::vec2 uv;
         glm::vec4 color;
     };
@@ -78,21 +98,38 @@ private:
         int first, count;
     };
 
-    void DrawScene(Engine& engine, glm::ivec2 size);
+    struct WorldGraphic {
+        float distance; // of its root canvas from the camera
+        int order;      // drawing order
+        const VisibleGraphic* shown;
+    };
+
+    void DrawScene(Engine& engine, glm::ivec2 size, bool worldUi);
     void DrawSolid(PrimitiveType shape, const glm::mat4& model, const glm::vec4& color, bool lit);
-    void DrawUi(Engine& engine, glm::ivec2 size);
-    void AddTriangles(const std::vector<glm::vec2>& local, const glm::mat4& toScreen, const glm::vec4& color);
+    void DrawWorldUi(const Camera& camera, glm::ivec2 size);
+    void DrawUi(glm::ivec2 size);
+    // Adds one graphic's triangles; `toTarget` carries its rectangle's space into the
+    // pass's, where one unit of it shows `pixelsPerUnit` pixels high. False when nothing
+    // of it is drawn.
+    bool AddGraphic(Graphic& graphic, float alpha, const glm::mat4& toTarget, float pixelsPerUnit);
+    // The triangles of an image of `rect` with `texture` stretched over the rectangle.
+    void AddTriangles(const std::vector<glm::vec2>& local, const Rect& rect, std::uint32_t texture,
+                      const glm::mat4& toTarget, const glm::vec4& color);
+    std::uint32_t SpriteTexture(const std::string& sprite) const;
     void AddVertices(std::uint32_t texture, const UiVertex* vertices, int count);
+    void FlushUi(const glm::mat4& toClip);
     std::uint32_t TextureOf(GlyphAtlas& atlas);
 
     std::unique_ptr<Font> _font;
     std::array<Mesh, 6> _meshes{};
     std::uint32_t _sceneProgram = 0, _uiProgram = 0;
-    std::uint32_t _uiVao = 0, _uiVbo = 0, _white = 0;
+    std::uint32_t _uiVao = 0, _uiVbo = 0, _white = 0, _disc = 0, _ring = 0;
     struct {
         int model, viewProjection, normalMatrix, color, toLight, lightColor, eye, lit;
     } _scene{};
-    int _uiScreen = 0;
+    int _uiToClip = 0;
+    std::vector<VisibleGraphic> _graphics; // this frame's, collected once for both passes
+    std::vector<WorldGraphic> _world;
     std::vector<UiVertex> _uiVertices;
     std::vector<UiBatch> _uiBatches;
     std::vector<std::uint32_t> _textures;

@@ -20,6 +20,11 @@ struct Sprite {
     bool operator==(const Sprite&) const = default;
 };
 
+// Sprites that need no asset: every display draws them as a round disc and as a ring
+// filling the image's rectangle (other sprites show as the plain rectangle).
+inline constexpr const char* DiscSprite = "engine/Disc";
+inline constexpr const char* RingSprite = "engine/Ring";
+
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,9 +29,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/Session.h"
+#include "square/npc/Emotions.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -305,6 +308,206 @@ TEST_F(GameWindowTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameSaveFiles)
     EXPECT_NE(engine::File::ReadAllText(windowed.path() / "PlayerDataJson").find(kCoinsAfterTheAnvil),
               std::string::npos)
         << "the walk in the window bought nothing";
+}
+
+// ---- What the world shows ---------------------------------------------------------------
+
+// The pixels of a ring image's band, sampled every 5 degrees round its middle circle, sorted
+// into the ring's colour (lighter than the ground under it), the ground, and neither (where
+// something stands in front of it).
+struct RingCounts {
+    int ring = 0, ground = 0, other = 0;
+};
+
+int Sum(glm::u8vec4 p) { return p.r + p.g + p.b; }
+int Difference(glm::u8vec4 a, glm::u8vec4 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+class GameWindowWorldTest : public GameWindowTest {
+protected:
+    // Where a point of a UI element's rectangle (its own units) shows on the screen.
+    glm::ivec2 ScreenOfLocal(const engine::Transform& element, glm::vec2 local) {
+        return ScreenOf(glm::vec3(element.localToWorldMatrix() * glm::vec4(local, 0.0f, 1.0f)));
+    }
+
+    // The screen's bounds of an element's rectangle, cut to the view.
+    engine::Rect ScreenBounds(const engine::Transform& element, const RgbaImage& shot) {
+        const engine::Rect r = element.gameObject().GetComponent<engine::RectTransform>()->rect();
+        glm::ivec2 lo(shot.width, shot.height), hi(0, 0);
+        for (const glm::vec2 corner :
+             {r.min(), r.max(), glm::vec2(r.x, r.y + r.height), glm::vec2(r.x + r.width, r.y)}) {
+            const glm::ivec2 p = ScreenOfLocal(element, corner);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        lo = glm::clamp(lo, glm::ivec2(0), glm::ivec2(shot.width - 1, shot.height - 1));
+        hi = glm::clamp(hi, glm::ivec2(0), glm::ivec2(shot.width - 1, shot.height - 1));
+        return {static_cast<float>(lo.x), static_cast<float>(lo.y), static_cast<float>(hi.x - lo.x),
+                static_cast<float>(hi.y - lo.y)};
+    }
+
+    RingCounts Ring(const RgbaImage& shot, const engine::Transform& zone, glm::u8vec4 ground) {
+        const engine::Rect r = zone.gameObject().GetComponent<engine::RectTransform>()->rect();
+        const float radius = r.width * 0.5f * 0.85f; // the band's middle (the hole is 0.7 of the radius)
+        RingCounts counts;
+        for (int degrees = 0; degrees < 360; degrees += 5) {
+            const float a = glm::radians(static_cast<float>(degrees));
+            const glm::ivec2 at = ScreenOfLocal(zone, r.center() + radius * glm::vec2(std::cos(a), std::sin(a)));
+            if (at.x < 0 || at.x >= shot.width || at.y < 0 || at.y >= shot.height) {
+                ++counts.other; // off the view
+                continue;
+            }
+            const glm::u8vec4 p = shot.At(at.x, at.y);
+            if (Sum(p) - Sum(ground) > 60 && p.b - ground.b > 40)
+                ++counts.ring;
+            else if (Difference(p, ground) < 30)
+                ++counts.ground;
+            else
+                ++counts.other;
+        }
+        return counts;
+    }
+
+    // Starts the game on the shipped demo's input and runs it without drawing (drawing
+    // changes nothing) until `done` holds.
+    void ReplayTheDemoUntil(const std::function<bool()>& done, int maxFrames) {
+        Start(data.path(), std::make_shared<engine::RecordedInputSource>(
+                               engine::InputRecording::Load(kContent / "demo" / "first-game.rec")));
+        for (int i = 0; i < maxFrames && !done(); ++i) session->Step();
+        ASSERT_TRUE(done()) << "not reached in " << maxFrames << " frames of the demo";
+    }
+};
+
+TEST_F(GameWindowWorldTest, TheSquareShowsThePurchaseZoneAndItsPriceAndTheRingEmptiesWhileThePlayerStandsInIt) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheSquare());
+    engine::GameObject* spot = ActiveObject(world(), "PurchaseWorkbenchSword");
+    ASSERT_NE(spot, nullptr);
+    engine::Transform* zone = spot->transform().Find("Zone");
+    engine::Transform* cost = spot->transform().Find("Cost");
+    ASSERT_TRUE(zone != nullptr && cost != nullptr);
+    const engine::Image& ring = *zone->gameObject().GetComponent<engine::Image>();
+    EXPECT_EQ(cost->gameObject().GetComponent<engine::Text>()->text(), "20");
+
+    const RgbaImage start = loop->Capture();
+    // The ring's hole shows the ground; the whole band shows the ring, lighter.
+    const glm::ivec2 centre = ScreenOfLocal(*zone, glm::vec2(0.0f));
+    ASSERT_TRUE(centre.x > 0 && centre.x < start.width && centre.y > 0 && centre.y < start.height);
+    const glm::u8vec4 ground = start.At(centre.x, centre.y);
+    const RingCounts full = Ring(start, *zone, ground);
+    EXPECT_GE(full.ring, 68) << "of 72 samples of the band; ground " << full.ground << ", other " << full.other
+                             << "; ground colour " << int(ground.r) << " " << int(ground.g) << " " << int(ground.b);
+
+    // The price: dark glyphs over the zone.
+    const engine::Rect label = ScreenBounds(*cost, start);
+    int dark = 0, all = 0;
+    for (int y = static_cast<int>(label.y); y <= static_cast<int>(label.y + label.height); ++y)
+        for (int x = static_cast<int>(label.x); x <= static_cast<int>(label.x + label.width); ++x, ++all) {
+            const glm::u8vec4 p = start.At(x, y);
+            if (Sum(ground) - Sum(p) > 250 && p.r < 110) ++dark;
+        }
+    ASSERT_GT(all, 100) << "the price's place is off the view";
+    EXPECT_GT(dark, all / 50) << dark << " dark pixels of " << all << " in the price's rectangle";
+
+    // The player walks into the zone; half way through its fill the ring shows about half.
+    ASSERT_NO_FATAL_FAILURE(Drag(kPress, kToTheAnvil));
+    loop->Run(kHoldFrames - 12);
+    Mouse(SDL_MOUSEBUTTONUP, kPress + kToTheAnvil);
+    for (int i = 0; i < 200 && ring.fillAmount() > 0.5f; ++i) loop->Run(1);
+    const float fill = ring.fillAmount();
+    ASSERT_GT(fill, 0.3f);
+    ASSERT_LE(fill, 0.5f) << "the player never stood in the zone";
+    const RgbaImage half = loop->Capture();
+    const RingCounts part = Ring(half, *zone, ground);
+    ASSERT_GT(part.ring + part.ground, 36) << "the gladiator hides most of the ring";
+    EXPECT_NEAR(static_cast<float>(part.ring) / static_cast<float>(part.ring + part.ground), fill, 0.12f)
+        << part.ring << " samples of the ring, " << part.ground << " of the ground, " << part.other << " hidden";
+}
+
+TEST_F(GameWindowWorldTest, InTheDuelBothFightersShowWholeInTheirColours) {
+    ASSERT_NO_FATAL_FAILURE(
+        ReplayTheDemoUntil([this] { return session->State() == Enumerators::AppState::InGameArena; }, 4000));
+    for (int i = 0; i < 120; ++i) session->Step(); // the folding screen gone, the fighters in place
+    const RgbaImage shot = loop->Capture();
+
+    std::vector<const engine::Renderer*> torsos;
+    for (engine::GameObject* object : world().AllObjects())
+        if (object->name() == "Torso" && object->activeInHierarchy())
+            if (const auto* r = object->GetComponent<engine::Renderer>(); r && r->isVisible())
+                if (r->transform().position().z > 150.0f) torsos.push_back(r); // in the arena
+    ASSERT_EQ(torsos.size(), 2u) << "the player's fighter and the opponent";
+    const glm::vec3 sand = Chroma(glm::vec3(0.85f, 0.75f, 0.5f));
+    const glm::vec3 wall = Chroma(glm::vec3(0.6f, 0.5f, 0.4f));
+    for (const engine::Renderer* torso : torsos) {
+        const glm::ivec2 chest = ScreenOf(torso->transform().position());
+        ASSERT_TRUE(chest.x >= 0 && chest.x < shot.width && chest.y >= 0 && chest.y < shot.height);
+        const glm::u8vec4 p = shot.At(chest.x, chest.y);
+        const glm::vec3 seen = Chroma(p);
+        SCOPED_TRACE("the fighter at z " + std::to_string(torso->transform().position().z) + " shows " +
+                     std::to_string(p.r) + " " + std::to_string(p.g) + " " + std::to_string(p.b));
+        EXPECT_LT(Distance(seen, Chroma(torso->color())), 0.03f);
+        EXPECT_LT(Distance(seen, Chroma(torso->color())), Distance(seen, wall));
+        EXPECT_LT(Distance(seen, Chroma(torso->color())), Distance(seen, sand));
+    }
+}
+
+TEST_F(GameWindowWorldTest, AProducingWorkbenchShowsItsTimer) {
+    engine::Transform* timer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ReplayTheDemoUntil(
+        [&] {
+            engine::GameObject* bench = ActiveObject(world(), "WorkbenchSword");
+            timer = bench != nullptr ? bench->transform().Find("Timer/Fill") : nullptr;
+            return timer != nullptr && timer->gameObject().activeInHierarchy() &&
+                   timer->gameObject().GetComponent<engine::Image>()->fillAmount() < 0.7f &&
+                   timer->gameObject().GetComponent<engine::Image>()->fillAmount() > 0.3f;
+        },
+        2000));
+    const float fill = timer->gameObject().GetComponent<engine::Image>()->fillAmount();
+    RgbaImage shot = loop->Capture();
+    const glm::vec3 green = Chroma(timer->gameObject().GetComponent<engine::Image>()->color());
+    const engine::Rect disc = ScreenBounds(*timer, shot);
+    int shown = 0, all = 0;
+    for (int y = static_cast<int>(disc.y); y <= static_cast<int>(disc.y + disc.height); ++y)
+        for (int x = static_cast<int>(disc.x); x <= static_cast<int>(disc.x + disc.width); ++x, ++all)
+            if (Distance(Chroma(shot.At(x, y)), green) < 0.05f) ++shown;
+    ASSERT_GT(all, 400) << "the timer's place is off the view";
+    // The disc covers pi/4 of its square, the fill that share of it; particles may hide some.
+    EXPECT_GT(static_cast<float>(shown), 0.4f * fill * 0.785f * static_cast<float>(all))
+        << shown << " pixels of the timer's colour of " << all << " at a fill of " << fill;
+}
+
+TEST_F(GameWindowWorldTest, ACustomersEmotionIconShowsWhenSet) {
+    // A customer in the middle of the view is told to show its emotion: the icon grows over
+    // its head.
+    General::Emotions* emotions = nullptr;
+    engine::Transform* icon = nullptr;
+    const glm::ivec2 view = window->drawableSize();
+    ASSERT_NO_FATAL_FAILURE(ReplayTheDemoUntil(
+        [&] {
+            if (session->State() != Enumerators::AppState::InGameSquare) return false;
+            for (engine::GameObject* object : world().AllObjects()) {
+                auto* candidate = object->GetComponent<General::Emotions>();
+                if (candidate == nullptr || !object->activeInHierarchy()) continue;
+                engine::Transform* evil = object->transform().Find("EmotionEvil");
+                const glm::ivec2 at = ScreenOf(evil->position());
+                if (at.x > 100 && at.x < view.x - 100 && at.y > 400 && at.y < view.y - 500) {
+                    emotions = candidate;
+                    icon = evil;
+                    return true;
+                }
+            }
+            return false;
+        },
+        3000));
+    RgbaImage shot = loop->Capture();
+    const int before = loop->drawer().stats().worldGraphics;
+    emotions->ActivationEmotions(Enumerators::EmotionsType::Evil);
+    for (int i = 0; i < 20; ++i) session->Step(); // grown whole after 0.2 s, hidden after 1 s
+    ASSERT_TRUE(icon->gameObject().activeInHierarchy());
+    shot = loop->Capture();
+    EXPECT_EQ(loop->drawer().stats().worldGraphics, before + 1);
+    const glm::ivec2 at = ScreenOfLocal(*icon, glm::vec2(0.0f));
+    const glm::u8vec4 p = shot.At(at.x, at.y);
+    EXPECT_LT(Distance(Chroma(p), Chroma(icon->gameObject().GetComponent<engine::Image>()->color())), 0.03f)
+        << int(p.r) << " " << int(p.g) << " " << int(p.b);
 }
 
 // ---- The executable --------------------------------------------------------------------

@@ -289,7 +289,7 @@ private:
         auto& material =
             Store(w, bench, materialId, StorekeeperType::ToTake, ReceptacleObjectType::Material, 5, 0, {-2, 0, 0});
         auto& output = Store(w, bench, productId, StorekeeperType::ToGive, product, 5, 0, {2, 0, 0});
-        engine::Image& zone = Content::Site::ZoneImage(w, bench, glm::vec3(0.0f));
+        engine::Image& zone = Content::Site::ZoneImage(w, bench, glm::vec3(0.0f), 1.6f);
         return bench.AddComponent<TestSpot>(General::InteractiveObject::Fields{name,
                                                                                engine::Ref<engine::Transform>(
                                                                                    &bench.transform()),
@@ -303,7 +303,7 @@ private:
         engine::GameObject& spot =
             w.CreateGameObject("Purchase" + std::string(Enumerators::NameOf(name)), &root.transform());
         spot.transform().SetLocalPosition(position);
-        engine::Image& zone = Content::Site::ZoneImage(w, spot, glm::vec3(0.0f));
+        engine::Image& zone = Content::Site::ZoneImage(w, spot, glm::vec3(0.0f), 1.6f);
         engine::Text& text = w.CreateGameObject("Cost", &spot.transform()).AddComponent<engine::Text>();
         return spot.AddComponent<General::WorkbenchPurchaseView>(
             General::InteractiveObject::Fields{name, engine::Ref<engine::Transform>(&spot.transform()),

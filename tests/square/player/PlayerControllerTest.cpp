@@ -208,7 +208,8 @@ TEST_F(PlayerControllerTest, CreationPutsTheGladiatorFirstAtSquareSpawnZeroAndTh
     engine::Transform* camPos = Fighter()->GetView().Parts().camPos.Get();
     ASSERT_TRUE(anchor && camPos);
     EXPECT_EQ(anchor->parent(), camPos);
-    EXPECT_EQ(anchor->position(), camPos->position());
+    // The same place, up to the rounding of going through the (turned) camera point's matrix.
+    EXPECT_LT(glm::distance(anchor->position(), camPos->position()), 1e-4f);
     EXPECT_EQ(Player().PosPlayer(), glm::vec3(0.0f));
 }
 
