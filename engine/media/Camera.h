@@ -32,6 +32,7 @@ public:
     float aspect() const noexcept { return _aspect; }
     void SetAspect(float widthOverHeight);
     const Color& backgroundColor() const noexcept { return _background; }
+    void SetBackgroundColor(const Color& color) noexcept { _background = color; }
 
     // Left-handed view and projection (clip depth from -1 at the near plane to 1 at the far one).
     glm::mat4 worldToCameraMatrix() const;
