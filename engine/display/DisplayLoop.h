@@ -59,8 +59,6 @@ public:
     // Runs until the window is asked to close, the game quit or `frames` engine frames ran
     // (none given: no limit); returns the engine frames this call ran.
     int Run(std::optional<int> frames = std::nullopt);
-    // Engine frames run by every call so far.
-    int framesRun() const noexcept { return _framesRun; }
     bool closeRequested() const noexcept { return _window.closeRequested(); }
 
     // Draws the engine's present state and reads it back (then presents it).

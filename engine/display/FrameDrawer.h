@@ -81,7 +81,6 @@ public:
 
     void Draw(Engine& engine, glm::ivec2 size, DrawPasses passes = {});
     const DrawStats& stats() const noexcept { return _stats; }
-    bool hasFont() const noexcept { return _font != nullptr; }
 
 private:
     struct Mesh {

@@ -17,7 +17,6 @@ namespace engine {
 class ButtonClickedEvent {
 public:
     void AddListener(const Delegate<>& listener) { _event.Add(listener); }
-    void RemoveListener(const Delegate<>& listener) { _event.Remove(listener); }
     void RemoveAllListeners() { _event.Clear(); }
     // Calls the listeners present when it starts, in order; an exception ends the call.
     void Invoke() const { _event.Invoke(); }

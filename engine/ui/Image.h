@@ -39,8 +39,6 @@ public:
         _sprite = sprite.name;
         _nativeSize = {sprite.width, sprite.height};
     }
-    // The native size of the sprite given with its size; (0, 0) when it is unknown.
-    glm::vec2 nativeSize() const noexcept { return _nativeSize; }
     // Sizes the rectangle to the sprite's native size; nothing without a sprite of known size.
     void SetNativeSize() {
         if (!_sprite.empty() && _nativeSize.x > 0.0f && _nativeSize.y > 0.0f) rectTransform().SetSize(_nativeSize);

@@ -48,7 +48,6 @@ public:
     const std::vector<engine::Ref<engine::Transform>>& Points() const noexcept { return points; }
     // The number of free places.
     int Count() const noexcept { return static_cast<int>(_freePlace.size()); }
-    int CurrentPoint() const noexcept { return currentPoint; }
 
     void Init();
     std::shared_ptr<PointInterest> GetFreePlace();
