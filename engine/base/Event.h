@@ -187,11 +187,18 @@ public:
 
     std::size_t Count() const noexcept { return _entries ? _entries->size() : 0; }
     bool HasSubscribers() const noexcept { return Count() > 0; }
+    // Outside a raise the list is emptied in place; during one, the raise keeps the list it
+    // holds and the event goes on with the spare list (emptied) when there is one.
     void Clear() {
-        if (_entries && _entries.use_count() == 1)
+        DropSpareEntries();
+        if (!_entries) return;
+        if (_entries.use_count() == 1) {
             _entries->clear();
-        else
+        } else if (_spare && _spare.use_count() == 1) {
+            std::swap(_entries, _spare);
+        } else {
             _entries.reset();
+        }
     }
 
 private:
