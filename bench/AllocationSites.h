@@ -121,7 +121,7 @@ inline void PrintSites(const char* title, const std::vector<Site>& sites, std::s
     std::sort(ranked.rbegin(), ranked.rend());
     std::printf("%s: %zu allocations in %zu frames (%.2f a frame), by site:\n", title, sites.size(), frames,
                 static_cast<double>(sites.size()) / static_cast<double>(frames));
-    for (std::size_t i = 0; i < ranked.size() && i < 25; ++i)
+    for (std::size_t i = 0; i < ranked.size() && i < 100; ++i)
         std::printf("%7d  %s\n", ranked[i].first, ranked[i].second.c_str());
 }
 

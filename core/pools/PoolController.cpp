@@ -34,11 +34,17 @@ void PoolController::Init() {
 }
 
 engine::Transform& PoolController::GetSection(const std::string& name) {
-    const std::string objectName = "[" + name + "]";
-    for (const engine::Ref<engine::Transform>& section : _sections)
-        if (section && section->gameObject().name() == objectName) return *section;
+    // A section object is named "[<name>]"; compared in place, so that finding one allocates
+    // nothing.
+    for (const engine::Ref<engine::Transform>& section : _sections) {
+        if (!section) continue;
+        const std::string& objectName = section->gameObject().name();
+        if (objectName.size() == name.size() + 2 && objectName.front() == '[' && objectName.back() == ']' &&
+            objectName.compare(1, name.size(), name) == 0)
+            return *section;
+    }
     engine::Transform& section =
-        engine::Engine::Current().world().CreateGameObject(objectName, _poolParent.Get()).transform();
+        engine::Engine::Current().world().CreateGameObject("[" + name + "]", _poolParent.Get()).transform();
     _sections.emplace_back(&section);
     return section;
 }

@@ -40,7 +40,7 @@
 // are dropped. The controller must outlive the frame loop's tasks (the gameplay manager owns
 // it for the whole run).
 
-#include <deque>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,7 +92,35 @@ public:
     }
 
 private:
-    using Queue = std::deque<std::shared_ptr<General::PoolItem>>;
+    // The free items of a pool, first out first: a list and the index of its front. Taking
+    // and returning items reuses the list's room (it is compacted before it would grow), so a
+    // pool in use allocates nothing.
+    class Queue {
+    public:
+        bool empty() const noexcept { return _front == _items.size(); }
+        std::size_t size() const noexcept { return _items.size() - _front; }
+        std::shared_ptr<General::PoolItem>& front() { return _items[_front]; }
+        void pop_front() {
+            _items[_front++].reset();
+            if (_front == _items.size()) {
+                _items.clear();
+                _front = 0;
+            }
+        }
+        void push_back(std::shared_ptr<General::PoolItem> item) {
+            if (_front > 0 && _items.size() == _items.capacity()) {
+                _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_front));
+                _front = 0;
+            }
+            _items.push_back(std::move(item));
+        }
+        auto begin() const { return _items.begin() + static_cast<std::ptrdiff_t>(_front); }
+        auto end() const { return _items.end(); }
+
+    private:
+        std::vector<std::shared_ptr<General::PoolItem>> _items;
+        std::size_t _front = 0;
+    };
     using TypeTest = bool (*)(const General::PoolItem&);
     using TypeName = std::string (*)();
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/InlineFunction.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -42,11 +43,15 @@ inline std::uint64_t NextDelegateId() {
 // A callback with an identity. Two delegates are equal when they call the same member
 // function on the same object, the same free function, or are copies of one delegate made
 // from a lambda (or share an explicit key). A delegate of a member function holds the object
-// and the function themselves: making and copying one allocates nothing.
+// and the function themselves, and one of a callable keeps a callable of up to
+// kCallableInlineSize bytes (a lambda holding a few handles and a std::function) inside
+// itself: making and copying either allocates nothing.
 template <class... Args>
 class Delegate {
 public:
-    Delegate() = default;
+    static constexpr std::size_t kCallableInlineSize = 64;
+
+    Delegate() noexcept {}
 
     template <class T>
     Delegate(T* object, void (T::*method)(Args...))
@@ -90,7 +95,7 @@ public:
         Delegate d;
         d._target = key;
         d._id = tag;
-        d._call = std::function<void(Args...)>(std::forward<F>(callable));
+        d._call = Callable(std::forward<F>(callable));
         d._invoke = &CallFunction;
         return d;
     }
@@ -111,6 +116,7 @@ public:
 
 private:
     using Invoker = void (*)(const Delegate&, Args...);
+    using Callable = InlineFunction<void(Args...), kCallableInlineSize>;
 
     template <class T, class M>
     static void CallMember(const Delegate& d, Args... args) {
@@ -128,8 +134,8 @@ private:
     const void* _target = nullptr;
     detail::MethodBytes _method{};
     std::uint64_t _id = 0;
-    std::function<void(Args...)> _call; // callables and free functions only
-    std::weak_ptr<const void> _guard;   // what tells the object's life, for Guarded delegates
+    Callable _call;                   // callables and free functions only
+    std::weak_ptr<const void> _guard; // what tells the object's life, for Guarded delegates
     Invoker _invoke = nullptr;
 };
 
@@ -192,11 +198,18 @@ public:
         return targets;
     }
     bool HasSubscribers() const noexcept { return Count() > 0; }
+    // Outside a raise the list is emptied in place; during one, the raise keeps the list it
+    // holds and the event goes on with the spare list (emptied) when there is one.
     void Clear() {
-        if (_entries && _entries.use_count() == 1)
+        DropSpareEntries();
+        if (!_entries) return;
+        if (_entries.use_count() == 1) {
             _entries->clear();
-        else
+        } else if (_spare && _spare.use_count() == 1) {
+            std::swap(_entries, _spare);
+        } else {
             _entries.reset();
+        }
     }
 
 private:

@@ -20,9 +20,19 @@ void MouseInputSource::Release(glm::vec2 position) {
 
 InputFrame MouseInputSource::NextFrame() {
     InputFrame frame;
-    if (!_changes.empty()) {
-        const Change change = _changes.front();
-        _changes.pop_front();
+    FillNextFrame(frame);
+    return frame;
+}
+
+void MouseInputSource::FillNextFrame(InputFrame& frame) {
+    frame.touches.clear();
+    if (_nextChange < _changes.size()) {
+        const Change change = _changes[_nextChange++];
+        // All handed out: the list starts again at its front, keeping its room.
+        if (_nextChange == _changes.size()) {
+            _changes.clear();
+            _nextChange = 0;
+        }
         _pressed = change.press;
         _reported = change.position;
         frame.touches.push_back({0, change.position, change.press ? TouchPhase::Began : TouchPhase::Ended});
@@ -37,7 +47,6 @@ InputFrame MouseInputSource::NextFrame() {
         frame.pointer = _mouse;
     }
     frame.pointerPressed = _pressed;
-    return frame;
 }
 
 } // namespace engine::display

@@ -10,8 +10,12 @@
 // a frame of its own, in order, at the place where it happened (touch and pointer); a move
 // after it shows in the next frame as Moved. Positions are screen
 // pixels, origin bottom-left, as the engine's input has them.
+//
+// FillNextFrame reuses the input module's frame and the list of pending changes keeps its
+// room, so a frame of live input allocates nothing.
 
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -26,6 +30,7 @@ public:
     void Release(glm::vec2 position);
 
     InputFrame NextFrame() override;
+    void FillNextFrame(InputFrame& frame) override;
 
     bool pressed() const noexcept { return _pressed; }
 
@@ -34,11 +39,12 @@ private:
         bool press;
         glm::vec2 position;
     };
-    std::deque<Change> _changes; // button changes not handed out yet
-    bool _buttonDown = false;    // as the window last reported it
-    bool _pressed = false;       // as the engine last saw it
-    glm::vec2 _mouse{0.0f};      // latest position reported
-    glm::vec2 _reported{0.0f};   // position of the touch in the frame handed out last
+    std::vector<Change> _changes; // button changes; those from _nextChange on not handed out yet
+    std::size_t _nextChange = 0;
+    bool _buttonDown = false;  // as the window last reported it
+    bool _pressed = false;     // as the engine last saw it
+    glm::vec2 _mouse{0.0f};    // latest position reported
+    glm::vec2 _reported{0.0f}; // position of the touch in the frame handed out last
 };
 
 } // namespace engine::display

@@ -285,10 +285,9 @@ void NavMeshSurface::CollectBoundAgents(std::vector<Ref<NavMeshAgent>>& out) con
 }
 
 void NavMeshSurface::UnbindAll(NavigationModule& nav) {
-    std::vector<Ref<NavMeshAgent>> bound;
-    CollectBoundAgents(bound);
-    for (const auto& agent : bound)
-        if (NavMeshAgent* a = agent.Get()) nav.Unbind(*a);
+    // Unbinding an agent only empties its entry, so the list is walked in place (no copy).
+    for (std::size_t i = 0; i < _agents.size(); ++i)
+        if (NavMeshAgent* agent = _agents[i].Get()) nav.Unbind(*agent);
     _agents.clear();
 }
 

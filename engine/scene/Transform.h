@@ -82,6 +82,9 @@ public:
     std::size_t childCount() const noexcept { return _children.size(); }
     Transform& GetChild(std::size_t index) const;
     const std::vector<Transform*>& children() const noexcept { return _children; }
+    // Makes room for `count` children, so that parenting up to that many here allocates
+    // nothing (a holder that objects come and go under reserves its most at set-up).
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     std::size_t GetSiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
     void SetAsLastSibling();

@@ -40,18 +40,24 @@ void TweenManager::OnShutdown() {
 // ---- pool ---------------------------------------------------------------------------------
 
 detail::Node& TweenManager::Allocate(detail::NodeKind kind) {
-    if (_free.empty()) {
+    if (_free.empty() && _freeSequences.empty()) {
         const auto base = static_cast<std::uint32_t>(_chunks.size() * kChunkSize);
         _chunks.push_back(std::make_unique<detail::Node[]>(kChunkSize));
-        _free.reserve(_free.size() + kChunkSize);
+        _free.reserve(_chunks.size() * kChunkSize);
+        _freeSequences.reserve(_chunks.size() * kChunkSize);
         for (std::uint32_t i = kChunkSize; i-- > 0;) {
             At(base + i).index = base + i;
             _free.push_back(base + i);
         }
     }
-    detail::Node& node = At(_free.back());
+    // A sequence takes a node that held entries before, so its list of entries is reused; a
+    // tween takes one that did not, keeping those for sequences.
+    const bool sequence = kind == detail::NodeKind::Sequence;
+    std::vector<std::uint32_t>& from = (sequence ? !_freeSequences.empty() : _free.empty()) ? _freeSequences : _free;
+    detail::Node& node = At(from.back());
     _active.push_back({node.index, node.generation});
-    _free.pop_back();
+    from.pop_back();
+    if (sequence && node.elements.capacity() < kInitialElements) node.elements.reserve(kInitialElements);
     node.inUse = true;
     node.killed = false;
     node.started = false;
@@ -124,7 +130,7 @@ void TweenManager::FreeTree(detail::Node& node) noexcept {
     node.parent = nullptr;
     ++node.generation;
     try {
-        _free.push_back(node.index);
+        (node.elements.capacity() > 0 ? _freeSequences : _free).push_back(node.index);
     } catch (...) {}
 }
 

@@ -24,7 +24,9 @@
 //   whatever the active state of their target.
 // - An exception thrown by a callback is logged and the tween goes on; one thrown while reading
 //   or writing the tweened value is logged and kills the tween (its outermost sequence).
-// - Nodes live in a pool of fixed chunks and are recycled: running tweens never allocate.
+// - Nodes live in a pool of fixed chunks and are recycled: running tweens never allocate. A
+//   node keeps its list of sequence entries when it is freed and a new sequence takes such a
+//   node first, so building sequences stops allocating once as many have been alive at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,9 +46,12 @@ namespace engine::tween {
 class Tween;
 class Sequence;
 
-// What tweens and sequences call back: a callable of a few handles lives inside it, so making
-// one allocates nothing.
-using Callback = InlineFunction<void()>;
+// What tweens and sequences call back: a callable of up to 128 bytes (a landing that holds a
+// few handles, shared pieces and a smaller callback) lives inside it, so making one allocates
+// nothing. Tween callbacks are larger than the engine's other callbacks because a completion
+// often carries the state of the move it ends; a node pays for the room once, in its pool.
+inline constexpr std::size_t kCallbackInlineSize = 128;
+using Callback = InlineFunction<void(), kCallbackInlineSize>;
 
 namespace detail {
 
@@ -164,6 +169,8 @@ public:
 
 private:
     static constexpr std::uint32_t kChunkSize = 256;
+    // Room a node's list of entries is given when it first holds a sequence.
+    static constexpr std::size_t kInitialElements = 4;
     enum class Progress { Running, Finished, Aborted };
     struct Active {
         std::uint32_t index;
@@ -192,7 +199,8 @@ private:
     void ValueFailed(const std::exception& error, const Scope& scope) noexcept;
 
     std::vector<std::unique_ptr<detail::Node[]>> _chunks;
-    std::vector<std::uint32_t> _free;
+    std::vector<std::uint32_t> _free;          // free nodes that never held a sequence's entries
+    std::vector<std::uint32_t> _freeSequences; // free nodes whose list of entries has room
     std::vector<Active> _active;
     std::vector<std::uint32_t> _reap;
     std::uint64_t _passes = 0;

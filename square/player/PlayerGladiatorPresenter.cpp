@@ -109,7 +109,7 @@ void PlayerGladiatorPresenter::ResetPos() {
     View().transform().SetPositionAndRotation(spawn->position(), spawn->rotation());
 }
 
-void PlayerGladiatorPresenter::EnableInteractionState(InteractiveObject& spot, std::function<void()> callback) {
+void PlayerGladiatorPresenter::EnableInteractionState(InteractiveObject& spot, InteractionCallback callback) {
     StateMachine(PlayerStates::Interaction, &spot, std::move(callback));
 }
 
@@ -144,8 +144,7 @@ void PlayerGladiatorPresenter::SetAnimation(PlayerAnimations animation) {
     if (_playerAnimator != nullptr) _playerAnimator->SetAnimation(Enumerators::NameOf(animation));
 }
 
-void PlayerGladiatorPresenter::StateMachine(PlayerStates state, InteractiveObject* spot,
-                                            std::function<void()> callback) {
+void PlayerGladiatorPresenter::StateMachine(PlayerStates state, InteractiveObject* spot, InteractionCallback callback) {
     _currentState = state;
     _interactionSpot = state == PlayerStates::Interaction ? engine::Ref<InteractiveObject>(spot) : nullptr;
     switch (state) {
@@ -165,7 +164,7 @@ void PlayerGladiatorPresenter::StateMachine(PlayerStates state, InteractiveObjec
     }
 }
 
-void PlayerGladiatorPresenter::EnterInteraction(InteractiveObject& spot, std::function<void()> callback) {
+void PlayerGladiatorPresenter::EnterInteraction(InteractiveObject& spot, InteractionCallback callback) {
     if (_playerAnimator != nullptr) _playerAnimator->SetInteractive(true);
     const int interactionType = static_cast<int>(spot.InteractiveName());
     switch (spot.InteractiveObjectType()) {
@@ -216,7 +215,7 @@ void PlayerGladiatorPresenter::EnterInteraction(InteractiveObject& spot, std::fu
     }
 }
 
-void PlayerGladiatorPresenter::WalkIn(InteractiveObject& spot, std::function<void()> atPlace) {
+void PlayerGladiatorPresenter::WalkIn(InteractiveObject& spot, engine::InlineFunction<void(), 80> atPlace) {
     engine::Transform* workplace = spot.Workplace();
     if (workplace == nullptr || _playerMoveView == nullptr) return;
     engine::tween::Tween walk = _playerMoveView->MovingAPlace(*workplace, WalkInDuration);

@@ -20,6 +20,7 @@
 #include "core/roles/IPlayerModule.h"
 #include "core/roles/PlayerRoles.h"
 #include "engine/base/Event.h"
+#include "engine/base/InlineFunction.h"
 #include "engine/base/Ref.h"
 #include "square/player/IStateModule.h"
 #include "square/player/PlayerGladiatorPresenterView.h"
@@ -57,8 +58,12 @@ public:
     PlayerGladiatorPresenterView& GetView() const { return View(); }
     General::PlayerSoundView* PlayerSoundView() const noexcept { return _playerSoundView; }
 
+    // What an interaction starts once the gladiator is in place: a callable of a few handles,
+    // kept inline so that starting an interaction allocates nothing.
+    using InteractionCallback = engine::InlineFunction<void()>;
+
     // A spot's zone fill has completed: enter Interaction with the spot and its start.
-    void EnableInteractionState(InteractiveObject& spot, std::function<void()> callback);
+    void EnableInteractionState(InteractiveObject& spot, InteractionCallback callback);
     // The held spot reports finished work.
     void DisableInteractionState();
     // Stops joystick movement.
@@ -83,8 +88,8 @@ private:
     // Drops the joystick, movement and frame subscriptions.
     void Release();
     void StateMachine(Enumerators::PlayerStates state, InteractiveObject* spot = nullptr,
-                      std::function<void()> callback = {});
-    void EnterInteraction(InteractiveObject& spot, std::function<void()> callback);
+                      InteractionCallback callback = {});
+    void EnterInteraction(InteractiveObject& spot, InteractionCallback callback);
     void EnableMovementState();
     void DisableMovementState();
     void SetMovementSpeed(float speed);
@@ -95,7 +100,8 @@ private:
     void RelayFixedUpdate();
     // Whether the interaction with `spot` is still the one in progress.
     bool StillInteractingWith(const engine::Ref<InteractiveObject>& spot) const;
-    void WalkIn(InteractiveObject& spot, std::function<void()> atPlace);
+    // `atPlace` holds the presenter and an interaction callback inline.
+    void WalkIn(InteractiveObject& spot, engine::InlineFunction<void(), 80> atPlace);
 
     Managers::Controller::JoystickController* _joystickController = nullptr;
     PlayerAnimatorView* _playerAnimator = nullptr;

@@ -8,6 +8,11 @@ namespace General {
 
 using Type = Enumerators::ReceptacleObjectType;
 
+void ReceptacleUniversal::ReserveRoom(int pieces) {
+    ReceptacleSimple::ReserveRoom(pieces);
+    if (pieces > 0) ReceptacleObjectType.reserve(static_cast<std::size_t>(pieces));
+}
+
 int ReceptacleUniversal::InStockSpecific(Type type) const {
     return static_cast<int>(std::count(ReceptacleObjectType.begin(), ReceptacleObjectType.end(), type));
 }

@@ -43,6 +43,10 @@ public:
     // The carried pieces' types in order of arrival (the stock).
     std::vector<Enumerators::ReceptacleObjectType> ReceptacleObjectType;
 
+protected:
+    // Also makes room in the list of carried types.
+    void ReserveRoom(int pieces) override;
+
 private:
     std::map<Enumerators::ReceptacleObjectType, int> _incoming;
 };

@@ -28,7 +28,7 @@ void WorkbenchPurchaseView::PaymentAccepted() {
     _levelController->RecordPurchase(*this);
 }
 
-void WorkbenchPurchaseView::AwaitCoinFlight(engine::tween::Sequence coinFlight, std::function<void()> landed) {
+void WorkbenchPurchaseView::AwaitCoinFlight(engine::tween::Sequence coinFlight, engine::tween::Callback landed) {
     _coinFlight = coinFlight;
     _coinsLanded = std::move(landed);
     engine::Ref<WorkbenchPurchaseView> self(this);
@@ -42,7 +42,7 @@ void WorkbenchPurchaseView::UpdateCustom() {
 }
 
 void WorkbenchPurchaseView::CoinsLanded() {
-    std::function<void()> landed = std::move(_coinsLanded);
+    engine::tween::Callback landed = std::move(_coinsLanded);
     _coinsLanded = nullptr;
     _coinFlight = {};
     if (landed) landed();

@@ -60,7 +60,7 @@ public:
     // The coins of the accepted payment fly on `coinFlight`: `landed` runs once, when the
     // flight completes, or at the spot's next late-frame step when the flight has ended
     // without completing.
-    void AwaitCoinFlight(engine::tween::Sequence coinFlight, std::function<void()> landed);
+    void AwaitCoinFlight(engine::tween::Sequence coinFlight, engine::tween::Callback landed);
     // The coin flight being waited for (inactive when none).
     const engine::tween::Sequence& CoinFlight() const noexcept { return _coinFlight; }
 
@@ -71,7 +71,7 @@ private:
     IWorkbenchPurchases* _levelController = nullptr;
     bool _isSold = false;
     engine::tween::Sequence _coinFlight;
-    std::function<void()> _coinsLanded;
+    engine::tween::Callback _coinsLanded;
 
     void CoinsLanded();
 };

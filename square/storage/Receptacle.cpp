@@ -1,5 +1,7 @@
 #include "square/storage/Receptacle.h"
 
+#include <algorithm>
+
 #include "core/pools/PoolController.h"
 #include "core/services/GameClient.h"
 #include "core/services/IGameplayManager.h"
@@ -16,6 +18,25 @@ ReceptacleSimple::ReceptacleSimple(int count, engine::Ref<engine::Transform> rec
 void ReceptacleSimple::Init() {
     _poolController = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
                           .GetController<Managers::Controller::PoolController>();
+    const int slots = static_cast<int>(_warehousePlace.size());
+    ReserveRoom(_count >= 0 ? _count : kUnlimitedPerSlot * std::max(slots, 1));
+}
+
+void ReceptacleSimple::SetReceptacleSize(int size) {
+    _count = size;
+    if (size > 0) ReserveRoom(size);
+}
+
+void ReceptacleSimple::ReserveRoom(int pieces) {
+    if (pieces <= 0) return;
+    const auto wanted = static_cast<std::size_t>(pieces);
+    _storageObject.reserve(wanted);
+    if (engine::Transform* parent = _receptacle.Get()) parent->ReserveChildren(parent->childCount() + wanted);
+    if (_warehousePlace.empty()) return;
+    // Pieces go round the ring of slots, so each slot holds its share, rounded up.
+    const std::size_t perSlot = (wanted + _warehousePlace.size() - 1) / _warehousePlace.size();
+    for (const engine::Ref<engine::Transform>& slot : _warehousePlace)
+        if (engine::Transform* place = slot.Get()) place->ReserveChildren(place->childCount() + perSlot);
 }
 
 engine::Transform* ReceptacleSimple::GetWarehousePlace() {

@@ -3,7 +3,10 @@
 //
 // ReceptacleSimple (the base; the player's backpack is the other derived class) holds the
 // capacity (_count, negative = unlimited), the parent of the stored objects, the stored
-// objects in arrival order, the slots used as a ring and the slot cursor.
+// objects in arrival order, the slots used as a ring and the slot cursor. Init and
+// SetReceptacleSize make room for a full receptacle (the capacity, or kUnlimitedPerSlot
+// pieces a slot when it is unlimited) in the stored list, under the receptacle and under
+// each slot, so that goods coming and going afterwards allocate nothing.
 //
 // ReceptacleUnidirectional holds one goods type and a stock (InStock; exactly -1 marks an
 // unlimited source). The stock and the stored objects are separate: InStock counts goods,
@@ -35,6 +38,9 @@ namespace General {
 
 class ReceptacleSimple {
 public:
+    // Pieces a slot of an unlimited receptacle is given room for at set-up.
+    static constexpr int kUnlimitedPerSlot = 4;
+
     ReceptacleSimple() = default;
     // The configuration: capacity (negative: unlimited), the parent of the stored objects
     // and the slots.
@@ -55,7 +61,7 @@ public:
     int GetIdMod(int index) const;
     // Cursor one forward (wrap to 0) or one back (wrap to the last slot).
     void SetNumberWarehousePlaceItem(bool add);
-    void SetReceptacleSize(int size) noexcept { _count = size; }
+    void SetReceptacleSize(int size);
 
     int Count() const noexcept { return _count; }
     engine::Transform* receptacle() const noexcept { return _receptacle.Get(); }
@@ -65,6 +71,8 @@ public:
     Managers::Controller::PoolController* Pool() const noexcept { return _poolController; }
 
 protected:
+    // Makes room for `pieces` stored objects (see the top comment).
+    virtual void ReserveRoom(int pieces);
     // Removes and returns the last stored object (nullptr when none).
     std::shared_ptr<ReceptacleObject> PopLast();
 

@@ -181,6 +181,39 @@ TEST(Event, ACallableRemovedDuringARaiseIsReleasedByTheNextRaise) {
     EXPECT_TRUE(watch.expired());
 }
 
+TEST(Event, ClearingDuringARaiseLetsThatRaiseFinishAndLaterOnesSeeOnlyNewEntries) {
+    // As a button's one-shot listener does it: clear, subscribe again, in raise after raise
+    // (from the second on, the event goes on with the list an earlier raise left).
+    std::vector<std::string> calls;
+    engine::Event<> ev;
+    Listener b{&calls, "b"};
+    int raise = 0;
+    std::function<void()> once;
+    once = [&] {
+        calls.push_back("once" + std::to_string(raise));
+        ev.Clear();
+        ev.Add(engine::Delegate<>([&] { once(); }));
+        if (raise % 2 == 0) ev.Add(&b, &Listener::OnRaise);
+    };
+    ev.Add(engine::Delegate<>([&] { once(); }));
+    ev.Add(&b, &Listener::OnRaise);
+    for (raise = 0; raise < 5; ++raise) {
+        SCOPED_TRACE(raise);
+        calls.clear();
+        ev.Invoke();
+        // Every raise calls all it started with: b too, when the raise before added it.
+        const bool withB = raise == 0 || (raise - 1) % 2 == 0;
+        EXPECT_EQ(calls, withB ? (std::vector<std::string>{"once" + std::to_string(raise), "b"})
+                               : (std::vector<std::string>{"once" + std::to_string(raise)}));
+        EXPECT_EQ(ev.Count(), raise % 2 == 0 ? 2u : 1u);
+    }
+    ev.Clear();
+    EXPECT_EQ(ev.Count(), 0u);
+    calls.clear();
+    ev.Invoke();
+    EXPECT_TRUE(calls.empty());
+}
+
 struct LivingTarget : engine::Object {
     int calls = 0;
     void Hit() { ++calls; }

@@ -32,7 +32,7 @@ engine::Transform& ScreenArenaPopupView::Panel() const {
     return _fields.foldingScreen->transform();
 }
 
-void ScreenArenaPopupView::MoveTo(std::size_t index, float duration, std::function<void()> arrived) {
+void ScreenArenaPopupView::MoveTo(std::size_t index, float duration, engine::tween::Callback arrived) {
     // The move cut off never completes: its effect is lost.
     _movement.Kill();
     _movement = engine::tween::Move(Panel(), Point(index).position(), duration);

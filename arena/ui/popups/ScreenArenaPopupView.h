@@ -56,7 +56,7 @@ public:
 
 private:
     // Kills the running move and starts one to point `index` over `duration`.
-    void MoveTo(std::size_t index, float duration, std::function<void()> arrived);
+    void MoveTo(std::size_t index, float duration, engine::tween::Callback arrived);
     static float FoldingScreenSpeed();
     engine::Transform& Point(std::size_t index) const;
     engine::Transform& Panel() const;

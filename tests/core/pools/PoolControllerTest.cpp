@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +211,31 @@ TEST_F(PoolControllerTest, ReturnsAreFirstInFirstOut) {
     EXPECT_EQ(pool().GetPoolObj<PoolItem>(NamePrefabAddressable::Sword), a);
     EXPECT_EQ(pool().GetPoolObj<PoolItem>(NamePrefabAddressable::Sword), b);
     EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(PoolControllerTest, TakesAndReturnsInterleavedKeepFirstInFirstOut) {
+    // The free list reuses its room as items come and go: the order stays that of a queue.
+    FillPools({Row(NamePrefabAddressable::Sword, 3, "Swords", "", -1)});
+    std::deque<std::shared_ptr<PoolItem>> expected;
+    for (int i = 0; i < 3; ++i) expected.push_front(pool().GetPoolObj<PoolItem>(NamePrefabAddressable::Sword));
+    for (const auto& item : expected) item->ReturnToPool();
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        const int taken = 1 + step % 3;
+        std::vector<std::shared_ptr<PoolItem>> out;
+        for (int i = 0; i < taken; ++i) {
+            out.push_back(pool().GetPoolObj<PoolItem>(NamePrefabAddressable::Sword));
+            ASSERT_EQ(out.back(), expected.front());
+            expected.pop_front();
+        }
+        // Back in reverse order every other step.
+        if (step % 2 == 1) std::reverse(out.begin(), out.end());
+        for (const auto& item : out) {
+            item->ReturnToPool();
+            expected.push_back(item);
+        }
+        EXPECT_EQ(pool().FreeCount(NamePrefabAddressable::Sword), 3);
+    }
 }
 
 TEST_F(PoolControllerTest, AReturnedItemRestsInactiveUnderItsSectionWithOneSuffix) {

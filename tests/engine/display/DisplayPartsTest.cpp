@@ -363,20 +363,26 @@ TEST(DisplayMouse, TheLeftButtonIsTouchZero) {
     };
     for (const Case& script : cases) {
         SCOPED_TRACE(script.what);
-        MouseInputSource mouse;
+        // The same script through NextFrame and through FillNextFrame into one kept frame
+        // (as the input module calls it) gives the same frames.
+        MouseInputSource mouse, filling;
+        engine::InputFrame kept;
         int index = 0;
         for (const MouseStep& step : script.steps) {
             SCOPED_TRACE(index++);
-            for (const auto& [kind, at] : step.events) {
-                if (kind == 'p') mouse.Press(at);
-                if (kind == 'm') mouse.Move(at);
-                if (kind == 'r') mouse.Release(at);
-            }
+            for (const auto& [kind, at] : step.events)
+                for (MouseInputSource* source : {&mouse, &filling}) {
+                    if (kind == 'p') source->Press(at);
+                    if (kind == 'm') source->Move(at);
+                    if (kind == 'r') source->Release(at);
+                }
             const engine::InputFrame frame = mouse.NextFrame();
             EXPECT_EQ(frame.touches, step.touches);
             ASSERT_TRUE(frame.pointer.has_value());
             EXPECT_EQ(*frame.pointer, step.pointer);
             EXPECT_EQ(frame.pointerPressed, step.pressed);
+            filling.FillNextFrame(kept);
+            EXPECT_EQ(kept, frame);
         }
     }
 }

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/loop/Time.h"
 #include "engine/task/TaskTestSupport.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -333,6 +336,43 @@ TEST_F(TweenTest, AnErrorWritingTheValueKillsTheTween) {
     EXPECT_FALSE(broken.IsActive());
     EXPECT_THAT(Errors(), ElementsAre(engine::MissingReferenceException().what()));
     EXPECT_THAT(log, IsEmpty());
+}
+
+TEST_F(TweenTest, RecycledNodesRunOnlyTheirOwnEntriesAndKeepTheirPoolSize) {
+    // Rounds of a sequence of three callbacks, a tween and a sequence of one: each round's
+    // nodes come from those the round before freed, sequences taking the nodes that held
+    // entries. Every round runs exactly its own entries, and the pool never grows.
+    float value = 0.0f;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        log.clear();
+        tween::Sequence three = tween::NewSequence();
+        three.AppendCallback(Note("a")).AppendCallback(Note("b")).AppendCallback(Note("c"));
+        Track(value, static_cast<float>(round), 0.0f).OnComplete(Note("move"));
+        tween::Sequence one = tween::NewSequence();
+        one.AppendCallback(Note("d"));
+        RunFrames(2);
+        ASSERT_EQ(log.size(), 5u);
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& line) { return line.ends_with(":move"); }),
+                  1);
+        EXPECT_FLOAT_EQ(value, static_cast<float>(round));
+    }
+    EXPECT_EQ(tween::TweenManager::Current().PoolSize(), 256u);
+}
+
+TEST_F(TweenTest, ACompletionHoldingAHundredBytesKeepsThemAll) {
+    std::array<std::uint8_t, 100> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    int sum = 0;
+    float value = 0.0f;
+    Track(value, 1.0f, 0.25f).OnComplete([bytes, &sum] {
+        for (std::uint8_t b : bytes) sum += b;
+    });
+    RunFrames(4);
+    int expected = 0;
+    for (std::uint8_t b : bytes) expected += b;
+    EXPECT_EQ(sum, expected);
 }
 
 TEST_F(TweenTest, MisuseIsRefused) {
