@@ -153,6 +153,8 @@ public:
 
     // Stand-alone tweens and outermost sequences that are alive.
     std::size_t ActiveCount() const noexcept;
+    // Nodes allocated so far (alive or waiting for reuse).
+    std::size_t PoolSize() const noexcept { return _chunks.size() * kChunkSize; }
 
     // Kills every stand-alone tween whose target is `target` (not those inside sequences);
     // returns how many.
