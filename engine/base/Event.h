@@ -207,6 +207,9 @@ public:
             _entries->clear();
         } else if (_spare && _spare.use_count() == 1) {
             std::swap(_entries, _spare);
+        } else if (!_spare) {
+            // The held list becomes the spare: the next change reuses its room.
+            _spare = std::move(_entries);
         } else {
             _entries.reset();
         }
@@ -221,7 +224,7 @@ private:
     List& Writable() {
         DropSpareEntries();
         if (!_entries) {
-            _entries = std::make_shared<List>();
+            _entries = _spare && _spare.use_count() == 1 ? std::move(_spare) : std::make_shared<List>();
         } else if (_entries.use_count() > 1) {
             std::shared_ptr<List> copy =
                 _spare && _spare.use_count() == 1 ? std::move(_spare) : std::make_shared<List>();
