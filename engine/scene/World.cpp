@@ -11,7 +11,12 @@ namespace {
 std::uint64_t g_lastStructureVersion = 0;
 } // namespace
 
-World::World() { NoteStructureChange(); }
+World::World() {
+    NoteStructureChange();
+    // The lists of a queued destroy and of the DestroyNow it runs, made with the world.
+    for (int depth = 0; depth < 2; ++depth) EnterDestroy();
+    _destroyDepth = 0;
+}
 
 void World::NoteStructureChange() noexcept { _structureVersion = ++g_lastStructureVersion; }
 
@@ -271,16 +276,47 @@ void World::QueueDestroy(Component& c) {
     _destroyComponents.emplace_back(c);
 }
 
+World::DestroyNesting::~DestroyNesting() {
+    lists.queuedComponents.clear();
+    lists.queuedObjects.clear();
+    lists.taken.clear();
+    lists.batch.clear();
+    lists.roots.clear();
+    --depth;
+}
+
+World::DestroyLists& World::EnterDestroy() {
+    if (_destroyLists.size() <= _destroyDepth) {
+        // Room for a sizeable tree from the start: the first destroy of one late in a game
+        // then grows no list.
+        constexpr std::size_t room = DestroyListRoom;
+        DestroyLists& lists = _destroyLists.emplace_back();
+        lists.queuedComponents.reserve(room);
+        lists.queuedObjects.reserve(room);
+        lists.taken.reserve(room);
+        lists.batch.reserve(room);
+        lists.roots.reserve(room);
+    }
+    return _destroyLists[_destroyDepth++];
+}
+
 void World::ProcessDestroyQueue() {
+    DestroyLists& lists = EnterDestroy();
+    const DestroyNesting nesting{lists, _destroyDepth};
+    // The queue is swapped with this call's emptied lists, so both keep their room.
+    std::vector<Ref<Component>>& components = lists.queuedComponents;
+    std::vector<Ref<GameObject>>& objects = lists.queuedObjects;
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
-        auto components = std::move(_destroyComponents);
-        _destroyComponents.clear();
+        components.clear();
+        components.swap(_destroyComponents);
         for (auto& ref : components)
             if (Component* c = ref.Get(); c && !c->_destroyed) RemoveComponentNow(*c);
-        auto objects = std::move(_destroyObjects);
-        _destroyObjects.clear();
+        components.clear();
+        objects.clear();
+        objects.swap(_destroyObjects);
         for (auto& ref : objects)
             if (GameObject* go = ref.Get()) DestroyNow(*go);
+        objects.clear();
     }
     if (_needsCompaction) {
         _needsCompaction = false;
@@ -345,12 +381,15 @@ void World::RunDestroyCallbacks(const std::vector<Ref<GameObject>>& batch) {
 void World::DestroyNow(GameObject& object) {
     if (object._destroying) return;
     Ref<GameObject> self(object);
+    DestroyLists& lists = EnterDestroy();
+    const DestroyNesting nesting{lists, _destroyDepth};
     // Everything this destroy takes: the tree as it stands, then whatever the callbacks parent
     // under it (those get their callbacks too). A member the callbacks move out of the tree
     // has had its OnDestroy and goes as well, with whatever was parented under it.
-    std::vector<Ref<GameObject>> taken;
+    std::vector<Ref<GameObject>>& taken = lists.taken;
+    std::vector<Ref<GameObject>>& batch = lists.batch;
     for (;;) {
-        std::vector<Ref<GameObject>> batch;
+        batch.clear();
         if (self) CollectNotDestroying(object, batch);
         for (const auto& ref : taken)
             if (GameObject* go = ref.Get(); go && go != &object && MovedOut(*go)) CollectNotDestroying(*go, batch);
@@ -358,7 +397,7 @@ void World::DestroyNow(GameObject& object) {
         RunDestroyCallbacks(batch);
         taken.insert(taken.end(), batch.begin(), batch.end());
     }
-    std::vector<Ref<GameObject>> roots;
+    std::vector<Ref<GameObject>>& roots = lists.roots;
     if (self) roots.push_back(self);
     for (const auto& ref : taken)
         if (GameObject* go = ref.Get(); go && go != &object && MovedOut(*go)) roots.push_back(ref);

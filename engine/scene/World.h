@@ -154,6 +154,25 @@ private:
     std::vector<Ref<Component>> _runningStarts; // the starts RunPendingStarts works through, kept
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
+    // The lists a destroy works through, one set per nesting depth (a destroy callback may
+    // destroy again) and kept from call to call, so that destroying allocates no list.
+    struct DestroyLists {
+        std::vector<Ref<Component>> queuedComponents; // taken from the queue
+        std::vector<Ref<GameObject>> queuedObjects;
+        std::vector<Ref<GameObject>> taken; // what one DestroyNow takes
+        std::vector<Ref<GameObject>> batch;
+        std::vector<Ref<GameObject>> roots;
+    };
+    static constexpr std::size_t DestroyListRoom = 64;
+    // Enters a destroy's nesting depth and gives its lists; leaving empties them.
+    DestroyLists& EnterDestroy();
+    struct DestroyNesting {
+        DestroyLists& lists;
+        std::size_t& depth;
+        ~DestroyNesting();
+    };
+    std::deque<DestroyLists> _destroyLists;
+    std::size_t _destroyDepth = 0;
     std::vector<Ref<GameObject>> _heldActivation;
     // The lists an activation walks (taken before its callbacks run), one pair per nesting
     // depth and kept from call to call, so that showing and hiding objects allocates nothing.
