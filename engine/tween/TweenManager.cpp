@@ -45,9 +45,17 @@ detail::Node& TweenManager::Allocate(detail::NodeKind kind) {
         _chunks.push_back(std::make_unique<detail::Node[]>(kChunkSize));
         _free.reserve(_chunks.size() * kChunkSize);
         _freeSequences.reserve(_chunks.size() * kChunkSize);
+        // The first nodes of a chunk get room for a sequence's entries up front, so a game
+        // whose sequences first peak late makes no list then.
         for (std::uint32_t i = kChunkSize; i-- > 0;) {
-            At(base + i).index = base + i;
-            _free.push_back(base + i);
+            detail::Node& node = At(base + i);
+            node.index = base + i;
+            if (i < kSequenceNodes) {
+                node.elements.reserve(kInitialElements);
+                _freeSequences.push_back(base + i);
+            } else {
+                _free.push_back(base + i);
+            }
         }
     }
     // A sequence takes a node that held entries before, so its list of entries is reused; a

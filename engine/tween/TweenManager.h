@@ -173,6 +173,8 @@ private:
     static constexpr std::uint32_t kChunkSize = 256;
     // Room a node's list of entries is given when it first holds a sequence.
     static constexpr std::size_t kInitialElements = 4;
+    // Nodes of each chunk that start with room for kInitialElements entries.
+    static constexpr std::uint32_t kSequenceNodes = 64;
     enum class Progress { Running, Finished, Aborted };
     struct Active {
         std::uint32_t index;
