@@ -101,14 +101,17 @@ inline bool OwnFrame(const std::string& name) {
     return false;
 }
 
-// Prints the sites of `sites`, grouped by their three innermost own functions, most first.
+// Prints the sites of `sites`, grouped by their `ownFrames` innermost own functions (three
+// unless the environment's ALLOC_SITE_FRAMES says more), most first.
 inline void PrintSites(const char* title, const std::vector<Site>& sites, std::size_t frames) {
+    int ownFrames = 3;
+    if (const char* wanted = std::getenv("ALLOC_SITE_FRAMES")) ownFrames = std::clamp(std::atoi(wanted), 1, kSiteDepth);
     const Symbols symbols;
     std::map<std::string, int> counts;
     for (const Site& site : sites) {
         std::string key;
         int own = 0;
-        for (int i = 0; i < site.depth && own < 3; ++i) {
+        for (int i = 0; i < site.depth && own < ownFrames; ++i) {
             const std::string name = symbols.Name(site.frames[i]);
             if (!OwnFrame(name)) continue;
             key += (own == 0 ? "" : "  <-  ") + name.substr(0, 110);

@@ -41,7 +41,7 @@
 // arena, other) and by touch or no touch, the frames after the first 600 that allocate, and
 // the heap in use at the last frame and after the game is torn down (mallinfo2);
 // `--demo-alloc-sites` replays it once and prints where its frames after the first 600
-// allocate.
+// allocate (ALLOC_SITE_FRAMES=N in the environment names N functions of each stack, not 3).
 
 #include <benchmark/benchmark.h>
 
