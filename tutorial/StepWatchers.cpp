@@ -125,7 +125,7 @@ void PlayerShowColosseum::Init(TutorialController& tutorialController) {
     _gameplayManager = &Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>();
     MainApp* main = MainApp::Instance();
     if (main == nullptr) throw engine::NullReferenceException("There is no MainApp");
-    main->FixedUpdateEvent.Add(this, &PlayerShowColosseum::Check);
+    main->FixedUpdateEvent.Add(CheckDelegate());
     _isSubscribed = true;
     InitWatcher(tutorialController);
 }
@@ -144,14 +144,20 @@ void PlayerShowColosseum::Check() {
     if (state != Enumerators::AppState::InGameSquare) return;
     if (_gameplayManager->SquareCompletions() <= _squareCompletionsAtArena) return;
     if (_screenArenaPopup != nullptr && _screenArenaPopup->IsActive()) return;
-    Unsubscribe();
+    // The check leaves the event when the watcher is destroyed at the end of this frame
+    // (OnDestroy), outside the event's raise; until then it returns at once.
     Report(&TutorialController::GreatLoss);
+}
+
+engine::Delegate<> PlayerShowColosseum::CheckDelegate() {
+    // Guarded: a watcher destroyed before it woke (so without OnDestroy) is never called.
+    return engine::Delegate<>::Guarded(this, &PlayerShowColosseum::Check);
 }
 
 void PlayerShowColosseum::Unsubscribe() {
     if (!_isSubscribed) return;
     _isSubscribed = false;
-    if (MainApp* main = MainApp::Instance()) main->FixedUpdateEvent.Remove(this, &PlayerShowColosseum::Check);
+    if (MainApp* main = MainApp::Instance()) main->FixedUpdateEvent.Remove(CheckDelegate());
 }
 
 void PlayerShowColosseum::OnDestroy() { Unsubscribe(); }

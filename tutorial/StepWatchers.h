@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/Enumerators.h"
+#include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -133,7 +134,9 @@ private:
 // The player has been to the arena and is back on the square: GreatLoss(). It checks on the
 // entry component's physics-step event, so it also runs while the gladiator is hidden in the
 // arena. Back means: the state is InGameSquare, a switch to the square has completed since the
-// arena was seen, and the curtain is not closed.
+// arena was seen, and the curtain is not closed. The check leaves the event in OnDestroy, at
+// the end of the frame of the report: leaving it during the event's raise would make the
+// event copy its list.
 class PlayerShowColosseum final : public StepWatcher {
 public:
     void Init(Managers::Controller::TutorialController& tutorialController);
@@ -143,6 +146,7 @@ public:
 private:
     void Check();
     void Unsubscribe();
+    engine::Delegate<> CheckDelegate();
 
     bool _isArena = false;
     bool _isSubscribed = false;

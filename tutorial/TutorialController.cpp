@@ -1,8 +1,9 @@
 #include "tutorial/TutorialController.h"
 
+#include <array>
 #include <functional>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "core/app/MainApp.h"
 #include "core/camera/CameraController.h"
@@ -251,7 +252,8 @@ engine::task::Task<> TutorialController::DemonstrateAfterDelay(int number) {
         co_return;
     }
     LockTouch(true);
-    _cameraController->Demonstrate({point}, [] { LockTouch(false); });
+    const std::array<engine::Ref<engine::Transform>, 1> targets{point};
+    _cameraController->Demonstrate(targets, [] { LockTouch(false); });
 }
 
 void TutorialController::OpenAndShowColosseum() {
@@ -262,7 +264,9 @@ void TutorialController::OpenAndShowColosseum() {
 
 engine::task::Task<> TutorialController::ShowColosseumWhenSquareShown() {
     co_await WaitForSquare();
-    std::vector<engine::Ref<engine::Transform>> points;
+    // The two points of the fly-over, the missing ones left out.
+    std::array<engine::Ref<engine::Transform>, 2> points;
+    std::size_t count = 0;
     for (int number : {1, 2}) {
         engine::Ref<engine::Transform> point =
             _levelController->GetPlaceInterest(PlaceInterestType::TutorCamera, number);
@@ -270,9 +274,9 @@ engine::task::Task<> TutorialController::ShowColosseumWhenSquareShown() {
             engine::Debug::LogError("[TutorialController] No camera point " + std::to_string(number));
             continue;
         }
-        points.push_back(point);
+        points[count++] = std::move(point);
     }
-    _cameraController->Demonstrate(points, [] { LockTouch(false); });
+    _cameraController->Demonstrate(std::span(points.data(), count), [] { LockTouch(false); });
     // Measured from the fly-over's start, on the tween clock.
     const float move = _cameraData.TutorMoveSpeed;
     LevelController* level = _levelController;

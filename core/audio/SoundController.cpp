@@ -6,6 +6,8 @@ void SoundController::RegistrationInController(Enumerators::SoundType type, Inte
     _sounds[type].emplace_back(sound);
 }
 
+void SoundController::Reserve(Enumerators::SoundType type, std::size_t count) { _sounds[type].reserve(count); }
+
 void SoundController::SetVolume(float volumePower) {
     for (const auto& [type, sounds] : _sounds) {
         // A sound may register more sounds while it is scaled; walk a copy.

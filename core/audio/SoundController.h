@@ -4,6 +4,7 @@
 // sound registered twice is listed twice. Entries whose component has been destroyed are
 // skipped.
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
 
     // Appends `sound` to the list of `type`, creating the list when there is none.
     void RegistrationInController(Enumerators::SoundType type, Interfaces::ISoundCustom& sound);
+    // Creates the list of `type` when there is none and gives it room for `count`
+    // registrations, so that they allocate nothing. An empty list registers no sound: the
+    // read-outs and SetVolume are as without it.
+    void Reserve(Enumerators::SoundType type, std::size_t count);
     // SetVolume(volumePower) on every registered sound: type by type in the order of the
     // types, within a type in registration order.
     void SetVolume(float volumePower);

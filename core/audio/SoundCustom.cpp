@@ -4,12 +4,23 @@
 
 namespace General {
 
-SoundCustom::SoundCustom() : _soundCustom(std::make_unique<Managers::Controller::SoundController>()) {}
+namespace {
+
+// The sound's own controller, with room for the registration of its first Init.
+std::unique_ptr<Managers::Controller::SoundController> OwnController(Enumerators::SoundType type) {
+    auto controller = std::make_unique<Managers::Controller::SoundController>();
+    controller->Reserve(type, 1);
+    return controller;
+}
+
+} // namespace
+
+SoundCustom::SoundCustom() : _soundCustom(OwnController(_soundType)) {}
 
 SoundCustom::SoundCustom(Enumerators::SoundType soundType, Enumerators::SoundName soundName,
                          engine::Ref<engine::AudioSource> audioSource)
     : _soundType(soundType), _soundName(soundName), _audioSource(std::move(audioSource)),
-      _soundCustom(std::make_unique<Managers::Controller::SoundController>()) {}
+      _soundCustom(OwnController(soundType)) {}
 
 void SoundCustom::Init() {
     _startVolume = _audioSource->volume();

@@ -5,6 +5,10 @@
 // with that one only (once per Init), so the gameplay manager's SoundController receives no
 // registrations from it. Init takes the audio source's volume at that moment as the start
 // volume that SetVolume scales; before any Init the start volume is 1.
+//
+// The own controller is made with room for the first registration: the first Init, which
+// the win popup runs when it first shows in the middle of a game, allocates nothing. Each
+// further Init still lists the sound once more.
 
 #include <memory>
 

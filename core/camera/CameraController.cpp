@@ -107,7 +107,7 @@ void CameraController::SetFieldOfView(float fieldOfView) {
     if (General::SkyPlane* sky = _skyPlane.Get()) sky->SetSizeByCamera();
 }
 
-void CameraController::Demonstrate(const std::vector<engine::Ref<engine::Transform>>& targets,
+void CameraController::Demonstrate(std::span<const engine::Ref<engine::Transform>> targets,
                                    std::function<void()> callback) {
     // Checked before the follow is locked: a bad list must not leave the camera locked.
     for (const auto& target : targets)

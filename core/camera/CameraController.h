@@ -19,6 +19,7 @@
 // through the first controller that is an ILevelPlaces (the level controller).
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -65,7 +66,8 @@ public:
     // Flies the camera through the targets (in order), then back toward the player, and
     // calls `callback` (when set) as the return starts. With M, R and P the demonstration
     // times of the GameData asset, target i's move (M) and turn (R) start at (M + P) * i.
-    void Demonstrate(const std::vector<engine::Ref<engine::Transform>>& targets, std::function<void()> callback);
+    // The targets are read during the call only, so a caller may pass an array of its own.
+    void Demonstrate(std::span<const engine::Ref<engine::Transform>> targets, std::function<void()> callback);
     // A fading shake of the camera's position over `duration` seconds.
     engine::tween::Tween DOShake(float duration);
     // Makes the transform a child of the main camera, keeping its world pose.

@@ -1,5 +1,6 @@
 #include "core/services/GameDataManager.h"
 
+#include <algorithm>
 #include <iostream>
 #include <system_error>
 
@@ -26,6 +27,9 @@ namespace {
 constexpr std::string_view LoadJsonPrefix = "[GameDataManager] - LoadJson: ";
 constexpr std::string_view SaveJsonPrefix = "[GameDataManager] - SaveJson: ";
 constexpr std::size_t NoAsset = static_cast<std::size_t>(-1);
+// Room in the look-up cache: the eight asset types handed out, and as many again for look-ups
+// of a base type or of a type no asset is.
+constexpr std::size_t CachedTypes = 16;
 
 void PrintConsoleLine(std::string_view prefix, std::string_view message) {
     std::cout << prefix << message << std::endl;
@@ -76,6 +80,7 @@ engine::task::Task<> GameDataManager::Init() {
     _clients.clear();
     _dataScriptable.clear();
     _firstOfType.clear();
+    _firstOfType.reserve(CachedTypes);
     _notWritable.clear();
     _unread.clear();
     _unknownMarkReported = false;
@@ -100,8 +105,10 @@ void GameDataManager::AddDataScriptable(std::shared_ptr<Data::ConfigurationAsset
 
 std::shared_ptr<Data::ConfigurationAsset> GameDataManager::FindDataScriptable(std::type_index type,
                                                                               AssetTest isInstance) {
+    const auto cached = std::find_if(_firstOfType.begin(), _firstOfType.end(),
+                                     [type](const auto& entry) { return entry.first == type; });
     std::size_t index = NoAsset;
-    if (const auto cached = _firstOfType.find(type); cached != _firstOfType.end()) {
+    if (cached != _firstOfType.end()) {
         index = cached->second;
     } else {
         for (std::size_t i = 0; i < _dataScriptable.size(); ++i) {
@@ -110,7 +117,7 @@ std::shared_ptr<Data::ConfigurationAsset> GameDataManager::FindDataScriptable(st
                 break;
             }
         }
-        _firstOfType.emplace(type, index);
+        _firstOfType.emplace_back(type, index);
     }
     return index == NoAsset ? nullptr : _dataScriptable[index];
 }

@@ -250,9 +250,11 @@ private:
     std::vector<std::shared_ptr<Data::ConfigurationAsset>> _dataScriptable;
     // Registered clients and their file sections, in registration order.
     std::vector<std::pair<Interfaces::IDataClient*, std::string>> _clients;
-    // Per asset type, the index in _dataScriptable of its first instance (npos for none);
-    // forgotten whenever the list changes.
-    std::unordered_map<std::type_index, std::size_t> _firstOfType;
+    // Per asset type asked for, the index in _dataScriptable of its first instance (npos for
+    // none); forgotten whenever the list changes. A short list searched in order: Init gives
+    // it room for every type the game asks for, so that a first look-up in the middle of a
+    // game (the gym's tables at the first visit) allocates nothing.
+    std::vector<std::pair<std::type_index, std::size_t>> _firstOfType;
     // Sections whose file is damaged and could not be kept aside: not written.
     std::unordered_set<std::string> _notWritable;
     // Sections whose file was present but not read (the mark is not 2), and why: kept aside

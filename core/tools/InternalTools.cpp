@@ -8,6 +8,25 @@
 
 namespace Tools {
 
+namespace {
+
+// Room for the UI elements under one pointer: a button on a popup over a page stacks a few
+// (the first game reaches four); sixteen leaves room for deeper stacks without growing.
+constexpr std::size_t PointerHitsRoom = 16;
+
+std::vector<engine::RaycastResult> MakePointerHits() {
+    std::vector<engine::RaycastResult> hits;
+    hits.reserve(PointerHitsRoom);
+    return hits;
+}
+
+// Kept for its room (the joystick asks every frame a finger is down) and made with the
+// program, so that no question allocates; emptied after use, so it holds no handle between
+// calls.
+std::vector<engine::RaycastResult> pointerHits = MakePointerHits();
+
+} // namespace
+
 engine::tween::Sequence InternalTools::ActionDelayed(engine::tween::Callback callback, float delay) {
     engine::tween::Sequence sequence = engine::tween::NewSequence();
     sequence.InsertCallback(delay, std::move(callback));
@@ -20,12 +39,9 @@ bool InternalTools::IsPointerOverUIObject() {
     engine::PointerEventData eventData(eventSystem);
     const glm::vec3 pointer = engine::Input::pointerPosition();
     eventData.position = glm::vec2(pointer.x, pointer.y);
-    // Kept for its room (the joystick asks every frame a finger is down); emptied after use,
-    // so it holds no handle between calls.
-    static std::vector<engine::RaycastResult> results;
-    eventSystem->RaycastAll(eventData, results);
-    const bool over = !results.empty();
-    results.clear();
+    eventSystem->RaycastAll(eventData, pointerHits);
+    const bool over = !pointerHits.empty();
+    pointerHits.clear();
     return over;
 }
 

@@ -13,7 +13,7 @@ namespace {
 using engine::task::Task;
 
 // Runs `action` once `wait` has ended; fired and forgotten by the Execute... forms.
-Task<> RunAfter(Task<> wait, std::function<void()> action) {
+Task<> RunAfter(Task<> wait, TaskManager::Action action) {
     co_await wait;
     if (action) action();
 }
@@ -46,19 +46,19 @@ Task<> TaskManager::WaitAny(std::vector<Task<>> tasks) { return IgnoreWinner(eng
 
 Task<> TaskManager::WaitAll(std::vector<Task<>> tasks) { return engine::task::WhenAll(std::move(tasks)); }
 
-void TaskManager::ExecuteAfterDelay(float seconds, std::function<void()> action) {
+void TaskManager::ExecuteAfterDelay(float seconds, Action action) {
     RunAfter(WaitUntilDelay(seconds), std::move(action)).Forget();
 }
 
-void TaskManager::ExecuteWhen(std::function<bool()> predicate, std::function<void()> action) {
+void TaskManager::ExecuteWhen(std::function<bool()> predicate, Action action) {
     RunAfter(WaitUntil(std::move(predicate)), std::move(action)).Forget();
 }
 
-void TaskManager::ExecuteInNextFrame(std::function<void()> action) {
+void TaskManager::ExecuteInNextFrame(Action action) {
     RunAfter(engine::task::NextLastStage(), std::move(action)).Forget();
 }
 
-void TaskManager::PostLateUpdate(std::function<void()> action) { ExecuteInNextFrame(std::move(action)); }
+void TaskManager::PostLateUpdate(Action action) { ExecuteInNextFrame(std::move(action)); }
 
 TaskManager::TickEvent& TaskManager::TickEvent::operator+=(const engine::Delegate<>& handler) {
     ForgetAtShutdown();

@@ -12,7 +12,8 @@
 // - WaitUntilNextFrame, ExecuteInNextFrame and PostLateUpdate continue at the next pass of
 //   the task last stage, after LateUpdate.
 // - The Execute... forms return at once and cannot be cancelled; an error of their action
-//   is logged as an unobserved task error.
+//   is logged as an unobserved task error. They keep the action as an `Action`, which holds
+//   a lambda of a few handles inside itself: deferring one allocates no callable.
 // - Tick: adding a handler removes an earlier registration of it, registers it, calls it at
 //   once and starts the tick loop unless it already runs. The loop calls every handler
 //   registered when a beat starts, then waits 1000 ms of scaled time, and ends at the first
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "engine/base/Event.h"
+#include "engine/base/InlineFunction.h"
 #include "engine/task/Task.h"
 
 namespace Tools {
@@ -33,6 +35,9 @@ namespace Tools {
 class TaskManager {
 public:
     TaskManager() = delete;
+
+    // A deferred action: room for a lambda holding two handles, or a std::function.
+    using Action = engine::InlineFunction<void()>;
 
     static engine::task::Task<> WaitUntilDelay(float seconds);
     static engine::task::Task<> WaitUntil(std::function<bool()> predicate);
@@ -43,10 +48,10 @@ public:
     // Ends when every task has ended (at once for an empty list).
     static engine::task::Task<> WaitAll(std::vector<engine::task::Task<>> tasks);
 
-    static void ExecuteAfterDelay(float seconds, std::function<void()> action);
-    static void ExecuteWhen(std::function<bool()> predicate, std::function<void()> action);
-    static void ExecuteInNextFrame(std::function<void()> action);
-    static void PostLateUpdate(std::function<void()> action);
+    static void ExecuteAfterDelay(float seconds, Action action);
+    static void ExecuteWhen(std::function<bool()> predicate, Action action);
+    static void ExecuteInNextFrame(Action action);
+    static void PostLateUpdate(Action action);
 
     // The tick event: `TaskManager::Tick += handler;`, `TaskManager::Tick -= handler;`.
     class TickEvent {

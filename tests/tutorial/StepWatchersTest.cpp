@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include "content/square/SquareLevel.h"
+#include "core/app/MainApp.h"
 #include "core/services/IUIManager.h"
 #include "engine/base/Errors.h"
 #include "engine/loop/Application.h"
@@ -233,8 +234,28 @@ TEST_F(WatcherTest, ShowColosseumEndsOnceThroughTheFighterZoneAndBack) {
     const int completions = Gameplay().SquareCompletions();
     Gameplay().ChangeAppState(AppState::InGameSquare);
     ASSERT_TRUE(RunUntil([&] { return Gameplay().SquareCompletions() > completions; }, 600));
+    const void* watcher = Watcher<General::PlayerShowColosseum>();
+    auto& fixedUpdate = General::MainApp::Instance()->FixedUpdateEvent;
+    std::vector<const void*> others = fixedUpdate.Targets();
+    std::erase(others, watcher);
+    ASSERT_EQ(others.size() + 1, fixedUpdate.Count()) << "the watcher checks on the physics-step event";
     LongFrame();
     ExpectAdvancedOnceTo(TutorialStep::GreatLoss);
+    EXPECT_EQ(fixedUpdate.Targets(), others) << "the watcher has left the event, the others keep their order";
+}
+
+TEST_F(WatcherTest, AShowColosseumWatcherDestroyedBeforeItWokeIsNeverCalled) {
+    SaveTutorial(7);
+    Boot();
+    engine::GameObject& asleep = world().CreateGameObject("asleep");
+    asleep.SetActive(false);
+    asleep.AddComponent<General::PlayerShowColosseum>().Init(Tutorial());
+    engine::Destroy(asleep);
+    RunFrames(1); // gone without OnDestroy: its check stays listed
+    Gameplay().ChangeAppState(AppState::InGameArena);
+    RunFrames(Frames(2.0f)); // the event raises on while the gone watcher's check is skipped
+    EXPECT_EQ(Gameplay().CurrentState(), AppState::InGameArena);
+    EXPECT_EQ(Tutorial().CurrentStep(), TutorialStep::ShowColosseum);
 }
 
 TEST_F(WatcherTest, AHealthUpgradeBoughtInTheGymFinishesTheTutorialOnce) {

@@ -138,6 +138,23 @@ TEST_F(SoundTest, ControllerScalesEveryRegistrationInOrderAndResetEmptiesIt) {
     controller.SetVolume(0.25f); // reaches nobody: the mocks expect no more calls
 }
 
+TEST_F(SoundTest, AReservedListHoldsNoSoundUntilOneRegisters) {
+    Managers::Controller::SoundController controller;
+    controller.Reserve(SoundType::Unknown, 1);
+    EXPECT_THAT(controller.Sounds(SoundType::Unknown), IsEmpty());
+    controller.SetVolume(0.5f); // nothing registered: nothing to scale
+
+    MockSound first;
+    MockSound second;
+    controller.RegistrationInController(SoundType::Unknown, first);
+    controller.Reserve(SoundType::Unknown, 1); // never drops a registration
+    controller.RegistrationInController(SoundType::Unknown, second);
+    EXPECT_THAT(controller.Sounds(SoundType::Unknown), ElementsAre(&first, &second));
+    EXPECT_CALL(first, SetVolume(0.25f));
+    EXPECT_CALL(second, SetVolume(0.25f));
+    controller.SetVolume(0.25f);
+}
+
 TEST_F(SoundTest, ControllerSkipsSoundsWhoseComponentIsGone) {
     Managers::Controller::SoundController controller;
     SoundCustom& gone = MakeSound(SoundName::Def, 0.8f);

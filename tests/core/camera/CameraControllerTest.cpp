@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -123,7 +124,7 @@ TEST_F(CameraControllerTest, ADemonstrationMovesAndTurnsAtEachTargetAndCallsBack
     const auto t1 = Target(p1, e1);
     const glm::vec3 before = engine::math::EulerAngles(CameraTransform().rotation());
     int calls = 0;
-    Camera()->Demonstrate({t0, t1}, [&calls] { ++calls; });
+    Camera()->Demonstrate(std::array{t0, t1}, [&calls] { ++calls; });
     StartClock();
     EXPECT_TRUE(Camera()->IsLockMoveUpdate());
     Playfield().player += glm::vec3(3.0f, 0.0f, 3.0f); // the follow stays out of the fly-over
@@ -182,7 +183,7 @@ TEST_F(CameraControllerTest, AnEmptyDemonstrationReturnsAtOnceAndABadTargetLeave
     EXPECT_FALSE(Camera()->IsLockMoveUpdate());
 
     engine::Ref<engine::Transform> gone;
-    EXPECT_THROW(Camera()->Demonstrate({Target({1, 1, 1}, {}), gone}, [&calls] { ++calls; }),
+    EXPECT_THROW(Camera()->Demonstrate(std::array{Target({1, 1, 1}, {}), gone}, [&calls] { ++calls; }),
                  engine::ArgumentNullException);
     EXPECT_FALSE(Camera()->IsLockMoveUpdate());
     EXPECT_EQ(calls, 1);
@@ -194,7 +195,7 @@ TEST_F(CameraControllerTest, ADemonstrationStartedFromTheCallbackKeepsTheFollowL
     const auto t0 = Target(p0, {});
     const auto t1 = Target(p1, {});
     bool secondDone = false;
-    Camera()->Demonstrate({t0}, [&] { Camera()->Demonstrate({t1}, [&] { secondDone = true; }); });
+    Camera()->Demonstrate(std::array{t0}, [&] { Camera()->Demonstrate(std::array{t1}, [&] { secondDone = true; }); });
     StartClock();
     RunUntilTweenTime(3.0f + 2 * Frame);
     EXPECT_TRUE(Camera()->IsLockMoveUpdate()) << "the second fly-over runs with the follow locked";

@@ -10,6 +10,7 @@
 
 #include "core/tools/TaskManager.h"
 #include "engine/base/Errors.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/task/Tasks.h"
 #include "support/EngineFixture.h"
@@ -133,6 +134,21 @@ TEST_F(TaskManagerTest, ExecuteFormsRunTheirActionWhenTheWaitEnds) {
         engine().Step();
     }
     EXPECT_THAT(calls, ::testing::ElementsAre("next@1", "post@1", "delay@3", "when@4"));
+    EXPECT_THAT(Errors(), ::testing::IsEmpty());
+}
+
+TEST_F(TaskManagerTest, AnActionKeepsWhatItHoldsUntilItRuns) {
+    UseMillisecondFrames();
+    std::vector<std::string> calls;
+    const std::function<void(const std::string&)> record = [&calls](const std::string& text) { calls.push_back(text); };
+    const engine::Ref<engine::GameObject> kept(world().CreateGameObject("kept"));
+    const engine::Ref<engine::GameObject> gone(world().CreateGameObject("gone"));
+    TaskManager::ExecuteAfterDelay(0.003f, [kept, record] { record(kept ? "kept: alive" : "kept: gone"); });
+    TaskManager::ExecuteAfterDelay(0.003f, [gone, record] { record(gone ? "gone: alive" : "gone: gone"); });
+    TaskManager::ExecuteInNextFrame(std::function<void()>{}); // an empty std::function is no action
+    engine::Destroy(gone.Get());
+    RunFrames(5);
+    EXPECT_THAT(calls, ::testing::ElementsAre("kept: alive", "gone: gone"));
     EXPECT_THAT(Errors(), ::testing::IsEmpty());
 }
 
