@@ -41,6 +41,8 @@ class PlayerStorekeeperView final : public engine::Component,
                                     public Managers::Interfaces::IPlayerModule,
                                     public Managers::Interfaces::IStateModule {
 public:
+    static constexpr std::size_t PendingRoom = 8; // give transfers kept in room from Init
+
     PlayerStorekeeperView() = default;
     // The backpack, the basket model shown while it holds anything, and the gladiator's sounds.
     PlayerStorekeeperView(std::shared_ptr<ReceptacleUniversal> receptacle, engine::Ref<engine::Transform> basket,
