@@ -17,16 +17,15 @@ using Enumerators::InteractiveObjectName;
 namespace {
 
 template <class T>
-std::shared_ptr<T> Asset() {
-    std::shared_ptr<T> asset =
-        Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<T>();
-    if (!asset) throw engine::NullReferenceException("The " + engine::FullTypeName<T>() + " asset is missing");
-    return asset;
+std::shared_ptr<T> AssetIfAny() {
+    return Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<T>();
 }
 
 template <class T>
-std::shared_ptr<T> AssetIfAny() {
-    return Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<T>();
+std::shared_ptr<T> Asset() {
+    std::shared_ptr<T> asset = AssetIfAny<T>();
+    if (!asset) throw engine::NullReferenceException("The " + engine::FullTypeName<T>() + " asset is missing");
+    return asset;
 }
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
