@@ -17,9 +17,13 @@ using Enumerators::InteractiveObjectName;
 namespace {
 
 template <class T>
+std::shared_ptr<T> AssetIfAny() {
+    return Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<T>();
+}
+
+template <class T>
 std::shared_ptr<T> Asset() {
-    std::shared_ptr<T> asset =
-        Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>().GetDataScriptable<T>();
+    std::shared_ptr<T> asset = AssetIfAny<T>();
     if (!asset) throw engine::NullReferenceException("The " + engine::FullTypeName<T>() + " asset is missing");
     return asset;
 }
@@ -36,6 +40,22 @@ Managers::Controller::PlayerController& GymPopupView::Player() {
                                  .Controller<Managers::Controller::PlayerController>();
     }
     return *_playerController;
+}
+
+void GymPopupView::Prepare() {
+    if (!_balance) _balance = AssetIfAny<Data::GymBalanceData>();
+    if (!_texts)
+        if (std::shared_ptr<Data::UIData> ui = AssetIfAny<Data::UIData>()) _texts = ui->gymPopupData();
+}
+
+const Data::GymBalanceData& GymPopupView::Balance() {
+    if (!_balance) _balance = Asset<Data::GymBalanceData>();
+    return *_balance;
+}
+
+const Data::GymPopupData& GymPopupView::Texts() {
+    if (!_texts) _texts = Asset<Data::UIData>()->gymPopupData();
+    return *_texts;
 }
 
 void GymPopupView::Show() {
@@ -92,17 +112,17 @@ void GymPopupView::AddListenerButtonNo(std::function<void()> callback) {
 
 GymPopupView::Offer GymPopupView::OfferFor(InteractiveObjectName type) {
     using Managers::Controller::PlayerController;
-    _balance = Asset<Data::GymBalanceData>();
+    const Data::GymBalanceData& balance = Balance();
     PlayerController& player = Player();
     switch (type) {
     case InteractiveObjectName::TrainingApparatusBarbell:
-        return {&_balance->Health, player.PlayerAddedHealth(), _fields.health.Get(),
-                &Data::GymPopupData::MassageBarbell, &PlayerController::AddHealth};
+        return {&balance.Health, player.PlayerAddedHealth(), _fields.health.Get(), &Data::GymPopupData::MassageBarbell,
+                &PlayerController::AddHealth};
     case InteractiveObjectName::TrainingApparatusMakiwara:
-        return {&_balance->Defense, player.PlayerDefense(), _fields.defense.Get(), &Data::GymPopupData::MassageMakiwara,
+        return {&balance.Defense, player.PlayerDefense(), _fields.defense.Get(), &Data::GymPopupData::MassageMakiwara,
                 &PlayerController::AddDefense};
     case InteractiveObjectName::TrainingApparatusPunchingBag:
-        return {&_balance->Attack, player.PlayerAttack(), _fields.attack.Get(), &Data::GymPopupData::MassagePunchingBag,
+        return {&balance.Attack, player.PlayerAttack(), _fields.attack.Get(), &Data::GymPopupData::MassagePunchingBag,
                 &PlayerController::AddAttack};
     default:
         return {};
@@ -124,7 +144,8 @@ void GymPopupView::SetTypeSimulator(InteractiveObjectName type) {
         throw engine::NullReferenceException("The gym popup has no offer for " + Enumerators::ToString(type));
     }
 
-    _fields.message->SetText(Asset<Data::UIData>()->gymPopupData().*offer.message);
+    const std::string& message = Texts().*offer.message;
+    if (_fields.message->text() != message) _fields.message->SetText(message);
     if (offer.icon != nullptr) offer.icon->SetActive(true);
     _fields.addedBonus->SetText("+" + std::to_string(offer.table->step));
     _fields.currentBonus->SetText(std::to_string(offer.current));

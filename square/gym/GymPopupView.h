@@ -14,14 +14,19 @@
 //   TrainingApparatusPunchingBag  MassagePunchingBag   attack         Attack   PlayerAttack / AddAttack
 //
 // The texts come from the UIData asset, the tables from GymBalanceData, the values and raises
-// from the player controller.
+// from the player controller. The popup reads the two assets once (Prepare(), which the gym's
+// apparatuses call when they are set up; a visit before that reads them then) and keeps them
+// for the run, so a visit reads no asset and copies no text it does not show: the message is
+// set only when it changes.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/Enumerators.h"
 #include "core/roles/IUIElement.h"
+#include "data/assets/UIData.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -31,7 +36,6 @@
 namespace Data {
 struct GymBalance;
 class GymBalanceData;
-struct GymPopupData;
 } // namespace Data
 
 namespace Managers::Controller {
@@ -82,8 +86,12 @@ public:
     // No runs `callback` (when there is one), then Hide().
     void AddListenerButtonNo(std::function<void()> callback);
     // Fills the popup for an apparatus and applies the coin and level locks. Any other name
-    // locks Yes, shows UnknownApparatusMessage and is a NullReferenceException.
+    // locks Yes, shows UnknownApparatusMessage and is a NullReferenceException. A missing
+    // asset is a NullReferenceException naming it.
     void SetTypeSimulator(Enumerators::InteractiveObjectName type);
+    // Reads the gym tables and the popup's texts when they are not read yet and the assets
+    // are there (a missing one is left for SetTypeSimulator to report).
+    void Prepare();
 
     Enumerators::InteractiveObjectName TypeSimulator() const noexcept { return _typeSimulator; }
 
@@ -102,9 +110,12 @@ private:
     bool Upgrade();
     void LockYes();
     Managers::Controller::PlayerController& Player();
+    const Data::GymBalanceData& Balance();
+    const Data::GymPopupData& Texts();
 
     Fields _fields;
     std::shared_ptr<Data::GymBalanceData> _balance;
+    std::optional<Data::GymPopupData> _texts; // the UIData asset's gym texts, read once
     Managers::Controller::PlayerController* _playerController = nullptr;
     Enumerators::InteractiveObjectName _typeSimulator = Enumerators::InteractiveObjectName::Unknown;
 };

@@ -65,6 +65,15 @@ void TrainingApparatus::Init() {
     _timeZoneActivation =
         Required(_levelController, "There is no LevelController").BenchTimeZoneActivation(InteractiveName());
     _fields.timer->ResetTimer();
+    // The popup reads its tables and texts now, not at the first visit.
+    if (UIElements::Popup::GymPopupView* popup = _gymPopup.Get()) popup->Prepare();
+}
+
+void TrainingApparatus::OnDestroy() {
+    // The popup's listeners call this apparatus: they go with it.
+    if (UIElements::Popup::GymPopupView* popup = _gymPopup.Get();
+        popup != nullptr && popup->TypeSimulator() == InteractiveName())
+        popup->Hide();
 }
 
 void TrainingApparatus::SetActiveDisabledDevices(bool isActive) {
@@ -78,13 +87,11 @@ void TrainingApparatus::Interaction() {
     UIElements::Popup::GymPopupView& popup = Required(_gymPopup.Get(), "There is no gym popup");
     popup.Show();
     if (BenchAnimatorCustom* animator = _fields.animatorCustom.Get()) animator->ResetAnimation();
-    engine::Ref<TrainingApparatus> self(this);
-    popup.AddListenerButtonYes([self] {
-        if (TrainingApparatus* apparatus = self.Get()) apparatus->StartTraining();
-    });
-    popup.AddListenerButtonNo([self] {
-        if (TrainingApparatus* apparatus = self.Get()) apparatus->Decline();
-    });
+    // The listeners hold the apparatus itself, which keeps them small enough for a
+    // std::function to hold without allocating; the popup drops them when it hides, and
+    // OnDestroy hides it, so they never outlive the apparatus.
+    popup.AddListenerButtonYes([this] { StartTraining(); });
+    popup.AddListenerButtonNo([this] { Decline(); });
     popup.SetTypeSimulator(InteractiveName());
 }
 

@@ -15,6 +15,8 @@
 //   whatever else fails, and a gym popup still showing this apparatus is hidden, so a popup
 //   left behind can never start a training after the player has gone.
 // - AllowAccess: the gym popup is not showing.
+// - Init also has the gym popup read its assets; a destroyed apparatus hides a gym popup
+//   showing its offer (the popup's Yes and No listeners call the apparatus).
 
 #include <functional>
 #include <vector>
@@ -68,6 +70,9 @@ public:
     void SetCallbackInteractive(std::function<void()> callback) override { _callbackInteractive = std::move(callback); }
 
     Timer* GetTimer() const noexcept { return _fields.timer.Get(); }
+
+protected:
+    void OnDestroy() override;
 
 private:
     void StartTraining();

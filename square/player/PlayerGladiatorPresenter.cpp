@@ -199,11 +199,11 @@ void PlayerGladiatorPresenter::EnterInteraction(InteractiveObject& spot, Interac
         if (callback) callback();
         auto* apparatus = dynamic_cast<IExerciseSpot*>(&spot);
         if (apparatus == nullptr) break;
-        engine::Ref<InteractiveObject> held(&spot);
-        apparatus->SetCallbackInteractive([this, held, interactionType] {
-            if (!held) return;
+        // The apparatus keeps the walk-in and runs it itself, so the spot lives whenever it
+        // runs; holding just the two pointers keeps it inside the std::function's own room.
+        apparatus->SetCallbackInteractive([this, held = &spot] {
             if (_playerSoundView != nullptr) _playerSoundView->PlaySound(Enumerators::SoundName::CraftingZone);
-            WalkIn(*held, [this, interactionType] {
+            WalkIn(*held, [this, interactionType = static_cast<int>(held->InteractiveName())] {
                 if (_playerAnimator != nullptr) _playerAnimator->SetInteractionType(interactionType);
                 SetAnimation(PlayerAnimations::Interaction);
             });

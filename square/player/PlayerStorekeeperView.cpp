@@ -136,6 +136,10 @@ void PlayerStorekeeperView::Init(Managers::Controller::PlayerController* control
     _poolController = Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>()
                           .GetController<Managers::Controller::PoolController>();
     _playerController = controller;
+    // Give transfers under way at once: one per point entered while earlier pieces still fly
+    // (about a second). The square has a few points to give to, so a walk past all of them,
+    // and back into one, stays within this room.
+    _pending.reserve(PendingRoom);
     // A template that builds the sound view after this module leaves the field empty.
     if (!_playerSoundView) _playerSoundView = engine::Ref<PlayerSoundView>(GetComponent<PlayerSoundView>());
     if (!_receptacle) _receptacle = std::make_shared<ReceptacleUniversal>();

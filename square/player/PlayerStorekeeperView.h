@@ -8,7 +8,8 @@
 // A give transfer whose piece is counted in the backpack but still flying in waits for it to
 // land, so every piece given reaches the point and the point's stock rises by the number
 // given when the transfer ends. Pieces still on their way to a point count as taken room, so
-// entering it again before its transfer ends never gives more than it can hold.
+// entering it again before its transfer ends never gives more than it can hold. The list of
+// give transfers under way has room for PendingRoom of them from Init.
 
 #include <memory>
 #include <utility>
@@ -41,6 +42,8 @@ class PlayerStorekeeperView final : public engine::Component,
                                     public Managers::Interfaces::IPlayerModule,
                                     public Managers::Interfaces::IStateModule {
 public:
+    static constexpr std::size_t PendingRoom = 8; // give transfers kept in room from Init
+
     PlayerStorekeeperView() = default;
     // The backpack, the basket model shown while it holds anything, and the gladiator's sounds.
     PlayerStorekeeperView(std::shared_ptr<ReceptacleUniversal> receptacle, engine::Ref<engine::Transform> basket,

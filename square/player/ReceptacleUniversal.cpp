@@ -51,11 +51,25 @@ bool ReceptacleUniversal::HasStored(Type type) const {
                        [type](const auto& obj) { return obj && obj->ReceptacleObjectType() == type; });
 }
 
-int ReceptacleUniversal::Incoming(Type type) const {
-    auto it = _incoming.find(type);
-    return it == _incoming.end() ? 0 : it->second;
+std::size_t ReceptacleUniversal::IndexOf(Type type) noexcept {
+    const auto& entries = Enumerators::EnumTable<Type>::Entries;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].Value == type) return i;
+    return TypeCount;
 }
 
-void ReceptacleUniversal::AddIncoming(Type type, int delta) { _incoming[type] = std::max(0, Incoming(type) + delta); }
+int ReceptacleUniversal::Incoming(Type type) const {
+    if (const std::size_t index = IndexOf(type); index < TypeCount) return _incoming[index];
+    auto it = _incomingOther.find(type);
+    return it == _incomingOther.end() ? 0 : it->second;
+}
+
+void ReceptacleUniversal::AddIncoming(Type type, int delta) {
+    const int count = std::max(0, Incoming(type) + delta);
+    if (const std::size_t index = IndexOf(type); index < TypeCount)
+        _incoming[index] = count;
+    else
+        _incomingOther[type] = count;
+}
 
 } // namespace General

@@ -11,8 +11,11 @@
 //   stored list, with the slot cursor one back; without one, the error "Request for an
 //   object of the wrong type" and nullptr.
 // Pieces flying toward the backpack are counted as incoming (per type) from their launch to
-// their landing, so a transfer out of the backpack can wait for one of them.
+// their landing, so a transfer out of the backpack can wait for one of them. The counts of
+// the enumeration's goods types sit in a table made with the backpack (counting allocates
+// nothing); a value outside the enumeration is counted in a map of its own.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,7 +51,12 @@ protected:
     void ReserveRoom(int pieces) override;
 
 private:
-    std::map<Enumerators::ReceptacleObjectType, int> _incoming;
+    static constexpr std::size_t TypeCount = Enumerators::EnumTable<Enumerators::ReceptacleObjectType>::Entries.size();
+    // The type's place in the enumeration, TypeCount for a value outside it.
+    static std::size_t IndexOf(Enumerators::ReceptacleObjectType type) noexcept;
+
+    std::array<int, TypeCount> _incoming{}; // by the type's place in the enumeration
+    std::map<Enumerators::ReceptacleObjectType, int> _incomingOther;
 };
 
 } // namespace General

@@ -61,6 +61,10 @@ void Bench::Init() {
     _fields.storekeeperMaterial->Init(level.BenchReceptacleVolumeForMaterials(InteractiveName()));
     _fields.storekeeperProduct->Init(level.BenchReceptacleVolumeForProducts(InteractiveName()));
 
+    // The product's argument list is made here, once: each product made refills its row.
+    if (_productArgs.size() != 1 || _productArgs.front().type() != typeid(Data::ProductCharacteristics))
+        _productArgs = {Data::ProductCharacteristics{}};
+
     _rightAmountMaterial = 1;
     _timeZoneActivation = level.BenchTimeZoneActivation(InteractiveName());
     _fields.timer->ResetTimer();
@@ -132,12 +136,12 @@ void Bench::EndProduction() {
     if (!product) return;
 
     Managers::Controller::PlayerController& player = Required(_playerController, "There is no PlayerController");
-    const Data::ProductCharacteristics row = Required(_productData.get(), "There is no product catalogue")
-                                                 .GetProductByLevel(player.FameLevel(), _fields.productType);
+    Data::ProductCharacteristics row = Required(_productData.get(), "There is no product catalogue")
+                                           .GetProductByLevel(player.FameLevel(), _fields.productType);
     if (_productArgs.size() == 1 && _productArgs.front().type() == typeid(Data::ProductCharacteristics))
-        std::any_cast<Data::ProductCharacteristics&>(_productArgs.front()) = row;
+        std::any_cast<Data::ProductCharacteristics&>(_productArgs.front()) = std::move(row);
     else
-        _productArgs = {row};
+        _productArgs = {std::move(row)};
     product->Activation(_productArgs);
     StorekeeperView& output = *_fields.storekeeperProduct;
     engine::Transform* holder = output.GetReceptacle().receptacle();

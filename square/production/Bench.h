@@ -124,8 +124,8 @@ private:
     Managers::Interfaces::IUIManager* _uIManager = nullptr;
     std::shared_ptr<ReceptacleObject> _materialOnBench;
     std::shared_ptr<ProductReceptacleObject> _productOnBench;
-    // The product's activation arguments (its catalogue row), kept so that each product
-    // made refills them instead of building a new list.
+    // The product's activation arguments (its catalogue row), made by Init so that each
+    // product made refills them instead of building a new list.
     Tools::ObjectArgs _productArgs;
     int _rightAmountMaterial = 1;
     bool _isInteraction = false;

@@ -48,7 +48,8 @@ private:
 };
 
 // A spot of the gym (square/gym, above the spots): the player's presenter hands it what to
-// run when the player may walk in.
+// run when the player may walk in. The spot keeps the callback and is the only one to run it
+// (the callback refers to the spot without checking that it lives).
 class IExerciseSpot {
 public:
     virtual void SetCallbackInteractive(std::function<void()> callback) = 0;

@@ -19,8 +19,13 @@ PointsInterest::PointsInterest(Enumerators::PlaceInterestType type,
 
 void PointsInterest::Init() {
     _freePlace.clear();
-    _freePlace.reserve(points.size());
+    // A group without points hands out no fresh place.
+    const std::size_t spares = points.empty() ? 0 : SparePlaces;
+    _freePlace.reserve(points.size() + spares);
     for (const auto& point : points) _freePlace.push_back(std::make_shared<PointInterest>(point, weak_from_this()));
+    _sparePlace.reserve(spares);
+    while (_sparePlace.size() < spares)
+        _sparePlace.push_back(std::make_shared<PointInterest>(engine::Ref<engine::Transform>(), weak_from_this()));
 }
 
 std::shared_ptr<PointInterest> PointsInterest::GetFreePlace() {
@@ -32,7 +37,11 @@ std::shared_ptr<PointInterest> PointsInterest::GetFreePlace() {
     } else {
         if (points.empty()) return nullptr;
         const int j = engine::Random::Range(0, static_cast<int>(points.size()));
-        place = std::make_shared<PointInterest>(points[static_cast<std::size_t>(j)], weak_from_this());
+        const engine::Ref<engine::Transform>& point = points[static_cast<std::size_t>(j)];
+        if (_sparePlace.empty()) return std::make_shared<PointInterest>(point, weak_from_this());
+        place = std::move(_sparePlace.back());
+        _sparePlace.pop_back();
+        place->_points = point;
     }
     return place;
 }

@@ -10,6 +10,10 @@
 // which can so grow beyond the number of points). GetPointsOrder() returns the point at the
 // round-robin index and advances it, wrapping to 0.
 //
+// Init also makes SparePlaces fresh places ahead (pointing nowhere until handed out) and
+// gives the free list room for them, so handing out and taking back the first SparePlaces
+// fresh places of a run allocates nothing; later ones are made when needed.
+//
 // PointInterest: the place handed out; its holder gives it back with ReturnToFreeList().
 // Groups and places are shared objects (a place is always held by a shared_ptr) and a place
 // only remembers its group weakly: returning a place whose group is gone does nothing. A
@@ -34,12 +38,19 @@ public:
     void ReturnToFreeList();
 
 private:
+    friend class PointsInterest; // gives a spare place its point when it hands it out
+
     engine::Ref<engine::Transform> _points;
     std::weak_ptr<PointsInterest> _main;
 };
 
 class PointsInterest : public std::enable_shared_from_this<PointsInterest> {
 public:
+    // A customer holds one place at a time (two for a moment while it changes places), and
+    // the square's customers are few (six in the game's tuning): eight fresh places cover
+    // all of them sharing one group beyond its points.
+    static constexpr std::size_t SparePlaces = 8;
+
     PointsInterest(Enumerators::PlaceInterestType type, std::vector<engine::Ref<engine::Transform>> points,
                    int currentPoint = 0);
 
@@ -59,6 +70,7 @@ public:
 private:
     std::vector<engine::Ref<engine::Transform>> points;
     std::vector<std::shared_ptr<PointInterest>> _freePlace;
+    std::vector<std::shared_ptr<PointInterest>> _sparePlace; // fresh places made ahead, not yet handed out
     int currentPoint = 0;
 };
 

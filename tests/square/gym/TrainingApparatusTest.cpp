@@ -246,6 +246,49 @@ TEST_F(TrainingApparatusTest, LeavingHidesThePopupOfThisApparatusSoItCanStartNoT
     EXPECT_TRUE(barbell.AllowAccess());
 }
 
+TEST_F(TrainingApparatusTest, ADestroyedApparatusTakesTheListenersOfItsPopupWithItAndLeavesOthersAlone) {
+    TrainingApparatus& barbell = MakeApparatus(InteractiveObjectName::TrainingApparatusBarbell);
+    TrainingApparatus& bag = MakeApparatus(InteractiveObjectName::TrainingApparatusPunchingBag);
+    bag.Interaction();
+    engine::Destroy(barbell.gameObject());
+    RunFrames(1);
+    EXPECT_TRUE(GymPopup().IsActive()) << "the popup shows another apparatus";
+    TapNo();
+    EXPECT_TRUE(bag.FinishedWorking());
+    bag.EndInteraction();
+
+    bag.Interaction();
+    engine::Destroy(bag.gameObject());
+    RunFrames(1);
+    EXPECT_FALSE(GymPopup().IsActive());
+    EXPECT_EQ(Yes().onClick.listenerCount(), 0u);
+    EXPECT_EQ(No().onClick.listenerCount(), 0u);
+    TapYes();
+    EXPECT_EQ(Player().CurrentCoin(), 30);
+    EXPECT_EQ(walkIns, 0);
+    EXPECT_FALSE(app->IsLockTouch());
+}
+
+TEST_F(TrainingApparatusTest, EveryVisitShowsItsApparatusTextWhateverTheVisitBefore) {
+    TrainingApparatus& barbell = MakeApparatus(InteractiveObjectName::TrainingApparatusBarbell);
+    TrainingApparatus& bag = MakeApparatus(InteractiveObjectName::TrainingApparatusPunchingBag);
+    const Data::GymPopupData texts = Managers::GameClient::Get<Managers::Interfaces::IGameDataManager>()
+                                         .GetDataScriptable<Data::UIData>()
+                                         ->gymPopupData();
+    const std::pair<TrainingApparatus*, const std::string*> visits[] = {
+        {&barbell, &texts.MassageBarbell},
+        {&barbell, &texts.MassageBarbell},
+        {&bag, &texts.MassagePunchingBag},
+        {&barbell, &texts.MassageBarbell},
+    };
+    for (const auto& [apparatus, text] : visits) {
+        apparatus->Interaction();
+        EXPECT_EQ(Label("Message"), *text) << Enumerators::ToString(apparatus->InteractiveName());
+        TapNo();
+        apparatus->EndInteraction();
+    }
+}
+
 TEST_F(TrainingApparatusTest, ARefusedPaymentAtYesActsAsNo) {
     TrainingApparatus& barbell = MakeApparatus(InteractiveObjectName::TrainingApparatusBarbell);
     barbell.Interaction();

@@ -78,6 +78,30 @@ TEST_F(CarryingTest, TheBackpackSharesOneCapacityBetweenTypes) {
     EXPECT_THAT(Errors(), ElementsAre("Request for an object of the wrong type"));
 }
 
+TEST_F(CarryingTest, IncomingPiecesAreCountedPerTypeAndNeverBelowZero) {
+    General::ReceptacleUniversal backpack(5, nullptr, {});
+    // A value outside the enumeration (as a damaged number would give) is counted too.
+    const auto stray = static_cast<Type>(-42);
+    struct Step {
+        Type type;
+        int delta;
+        int expected;
+    };
+    const Step steps[] = {
+        {Type::Material, 2, 2}, {Type::Sword, 1, 1},  {Type::Material, -1, 1}, {stray, 3, 3},
+        {Type::Shield, -1, 0},  {Type::Sword, -5, 0}, {Type::Sword, 2, 2},     {stray, -1, 2},
+    };
+    for (const Step& step : steps) {
+        backpack.AddIncoming(step.type, step.delta);
+        EXPECT_EQ(backpack.Incoming(step.type), step.expected) << Enumerators::ToString(step.type) << " " << step.delta;
+    }
+    EXPECT_EQ(backpack.Incoming(Type::Material), 1);
+    EXPECT_EQ(backpack.Incoming(Type::Coin), 0);
+    EXPECT_EQ(backpack.Incoming(Type::Shield), 0);
+    EXPECT_EQ(backpack.Incoming(Type::Sword), 2);
+    EXPECT_EQ(backpack.Incoming(stray), 2);
+}
+
 TEST_F(CarryingTest, APieceGoingOutIsTheLatestOfItsTypeAndTheSlotCursorStepsBack) {
     auto& pool = *Gameplay().GetController<Managers::Controller::PoolController>();
     General::ReceptacleUniversal backpack(5, nullptr, {nullptr, nullptr, nullptr});

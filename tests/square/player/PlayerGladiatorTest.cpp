@@ -309,6 +309,17 @@ TEST_F(GladiatorTest, StayingInTheFighterZoneRequestsTheArenaOnceAndRefillsItsZo
     EXPECT_EQ(arena, 1);
 }
 
+TEST_F(GladiatorTest, AGladiatorGoneBeforeTheFighterZoneResetLeavesTheZoneAsItIs) {
+    Teleport(FighterZonePos);
+    ASSERT_TRUE(RunUntil([] { return Gameplay().CurrentState() == AppState::InGameArena; }, 90));
+    engine::Image& zone = ZoneOf("FighterZone");
+    engine::Destroy(View().gameObject());
+    ClearLog();
+    RunSeconds(1.0f);
+    EXPECT_FLOAT_EQ(zone.fillAmount(), 0.0f);
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
 TEST_F(GladiatorTest, LeavingTheFighterZoneStopsItsFillEvenAfterBrushingAnotherVolume) {
     for (bool brush : {false, true}) {
         SCOPED_TRACE(brush ? "another volume brushed inside the zone" : "straight out");

@@ -263,6 +263,25 @@ TEST_F(BenchTest, TheOfferComesAtLandingPlusAFifthOfASecondWithTheRowOfTheLevelT
     EXPECT_EQ(bench.ProductOnBench(), nullptr);
 }
 
+TEST_F(BenchTest, EachProductCarriesTheRowOfTheFameLevelAtItsMakingAndKeepsIt) {
+    // The bench refills one argument list for every product it makes: a product made later
+    // at a higher fame level must not change the row of one made before.
+    Bench& bench = MakeBench(2, 6);
+    ASSERT_NE(RowAt(3), RowAt(1));
+    bench.Interaction();
+    ASSERT_GE(FramesUntil([&] { return Stock(bench.ProductStorage()) == 1; }), 0);
+    General::ProductReceptacleObject* first = bench.ProductOnBench();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Characteristics(), RowAt(1));
+    RaiseFameTo(3);
+    ASSERT_GE(FramesUntil([&] { return Stock(bench.ProductStorage()) == 2; }, 400), 0);
+    General::ProductReceptacleObject* second = bench.ProductOnBench();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->Characteristics(), RowAt(3));
+    EXPECT_EQ(first->Characteristics(), RowAt(1));
+}
+
 TEST_F(BenchTest, AQuitBetweenTheTakeOfAMaterialAndTheEndOfItsProductionLosesThatMaterial) {
     Bench& bench = MakeBench(3, 6);
     bench.Interaction();

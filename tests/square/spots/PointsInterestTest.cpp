@@ -50,6 +50,39 @@ TEST_F(PointsInterestTest, FreePlacesAreHandedOutAtRandomAndRemovedUntilNoneIsLe
     EXPECT_EQ(group->Count(), 4);
 }
 
+TEST_F(PointsInterestTest, FreshPlacesMadeAheadOrWhenNeededAreDistinctPointAtTheGroupAndJoinItsList) {
+    auto group = Group(2);
+    std::set<engine::Transform*> points;
+    std::vector<std::shared_ptr<General::PointInterest>> held;
+    for (int i = 0; i < 2; ++i) {
+        held.push_back(group->GetFreePlace());
+        points.insert(held.back()->Points());
+    }
+    // Past the places made ahead too: every fresh place is its own and points at the group.
+    const std::size_t fresh = General::PointsInterest::SparePlaces + 3;
+    std::set<General::PointInterest*> distinct;
+    for (std::size_t i = 0; i < fresh; ++i) {
+        held.push_back(group->GetFreePlace());
+        ASSERT_NE(held.back(), nullptr);
+        EXPECT_TRUE(points.count(held.back()->Points())) << "fresh place " << i;
+        distinct.insert(held.back().get());
+    }
+    EXPECT_EQ(distinct.size(), fresh);
+    EXPECT_EQ(group->Count(), 0);
+    for (auto& place : held) place->ReturnToFreeList();
+    EXPECT_EQ(group->Count(), static_cast<int>(2 + fresh));
+
+    // A new set-up starts from one place per point again and makes fresh places as before.
+    group->Init();
+    EXPECT_EQ(group->Count(), 2);
+    group->GetFreePlace();
+    group->GetFreePlace();
+    auto again = group->GetFreePlace();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(points.count(again->Points()));
+    EXPECT_FALSE(distinct.count(again.get())) << "a place handed out before is not handed out as fresh";
+}
+
 TEST_F(PointsInterestTest, ReturningAPlaceTwiceKeepsOneCopyAndNoneIsIgnored) {
     auto group = Group(2);
     auto place = group->GetFreePlace();
