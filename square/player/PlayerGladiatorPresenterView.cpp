@@ -112,17 +112,12 @@ void PlayerGladiatorPresenterView::StartFighterZoneFill(FighterZone& zone) {
     zone.ZoneActivation().OnComplete([this] {
         Managers::GameClient::Get<Managers::Interfaces::IGameplayManager>().ChangeAppState(
             Enumerators::AppState::InGameArena);
-        // A routine of its own rather than a delayed std::function: its frame comes from the
-        // tasks' recycled blocks, where a callable holding the handle would be a heap copy.
-        ResetFighterZoneLater(engine::Ref<PlayerGladiatorPresenterView>(this)).Forget();
+        engine::Ref<PlayerGladiatorPresenterView> self(this);
+        Tools::TaskManager::ExecuteAfterDelay(FighterZoneResetDelay, [self] {
+            if (!self) return;
+            if (FighterZone* remembered = self->_fighterZone.Get()) remembered->EndInteraction();
+        });
     });
-}
-
-engine::task::Task<>
-PlayerGladiatorPresenterView::ResetFighterZoneLater(engine::Ref<PlayerGladiatorPresenterView> self) {
-    co_await Tools::TaskManager::WaitUntilDelay(FighterZoneResetDelay);
-    if (!self) co_return;
-    if (FighterZone* remembered = self->_fighterZone.Get()) remembered->EndInteraction();
 }
 
 void PlayerGladiatorPresenterView::ShowToolProp(InteractiveObject& spot) {

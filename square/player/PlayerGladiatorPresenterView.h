@@ -16,7 +16,6 @@
 #include "core/presenters/PresenterView.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/GameObject.h"
-#include "engine/task/Task.h"
 #include "engine/tween/Tween.h"
 
 namespace General {
@@ -67,9 +66,6 @@ private:
     void FixedUpdateCheck();
     void StartSpotFill(InteractiveObject& spot);
     void StartFighterZoneFill(FighterZone& zone);
-    // After the switch to the arena's delay: the zone the view still remembers ends its
-    // interaction (nothing when the view is gone).
-    static engine::task::Task<> ResetFighterZoneLater(engine::Ref<PlayerGladiatorPresenterView> self);
     void ShowToolProp(InteractiveObject& spot);
     void HideToolProps();
     UIElements::Page::InGameSquarePagePresenter* SquarePage() const;
