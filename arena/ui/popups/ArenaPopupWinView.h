@@ -18,7 +18,8 @@
 //   bounce of the level badge;
 // - the bottom group fades in and Yes is armed.
 // Yes acts once: its first press removes its listener and asks the gameplay manager to switch
-// to the square. Hide() deactivates the popup (which cancels a reward sequence still running)
+// to the square. The coin sound is set up (its start volume taken, registered) at the first
+// Show, once. Hide() deactivates the popup (which cancels a reward sequence still running)
 // and removes Yes's listeners. Show(callback) ignores the callback.
 
 #include <functional>

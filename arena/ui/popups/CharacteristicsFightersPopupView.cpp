@@ -24,7 +24,8 @@ T& Controller(const char* name) {
 void Write(const engine::Ref<engine::Text>& label, const std::string& text) {
     engine::Text* target = label.Get();
     if (target == nullptr) throw engine::NullReferenceException("CharacteristicsFightersPopup lacks a label");
-    target->SetText(text);
+    // An unchanged text is not written again (the label would take a fresh copy of it).
+    if (target->text() != text) target->SetText(text);
 }
 
 void Write(const CharacteristicsFightersPopupView::Characteristics& row, float attack, float defense, float health) {

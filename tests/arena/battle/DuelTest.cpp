@@ -2,8 +2,11 @@
 // entering the arena, the presentation, the opponent's decisions, blows both ways, and the end
 // of each duel back to the square with the player's buttons and input on again.
 
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
 #include "tests/arena/battle/DuelFixture.h"
 
 namespace duel {
@@ -169,6 +172,32 @@ TEST_F(DuelTest, ADuelEndedByLeavingTheArenaLeavesNoDecisionRunning) {
     EXPECT_EQ(Fighter().CurrentState(), FighterState::Idle);
     Battle().EndBattle(); // no duel: nothing
     EXPECT_FALSE(Battle().IsBattle());
+}
+
+// The opponent's name label and the characteristics popup show the opponent of each duel:
+// the same one after a loss, the next one after a win.
+TEST_F(DuelTest, TheNameLabelsShowTheOpponentOfEachDuel) {
+    auto* popup = UI().GetPopup<UIElements::Popup::CharacteristicsFightersPopupView>();
+    ASSERT_NE(popup, nullptr);
+    auto* label = Opponent().GetView().gameObject().GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(label, nullptr);
+    for (bool win : {false, true, false}) {
+        SCOPED_TRACE(win ? "win" : "loss");
+        EnterArenaAndConfirm();
+        const std::string name = Npc().FightName();
+        EXPECT_EQ(label->text(), name);
+        EXPECT_EQ(popup->Parts().nameNpc->text(), name);
+        if (win) {
+            Opponent().Damage(Opponent().CurrentHP() + 1.0f);
+            EndPopupReturnsToSquare<ArenaPopupWinView>();
+            ASSERT_NE(Npc().FightName(), name);
+        } else {
+            Fighter().SetHealthAndProtection(1, 0);
+            Fighter().Damage(5, false);
+            EndPopupReturnsToSquare<ArenaPopupLoseView>();
+            ASSERT_EQ(Npc().FightName(), name);
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "arena/ui/popups/ArenaPopupLoseView.h"
 #include "arena/ui/popups/ArenaPopupWinView.h"
+#include "core/audio/SoundCustom.h"
 #include "engine/base/Math.h"
 #include "engine/media/AudioSource.h"
 #include "tests/arena/ui/popups/PopupFixture.h"
@@ -147,6 +148,24 @@ TEST_F(WinLosePopupTest, CoinsCountUpInSixtiethsRoundedHalfToEvenAndEndOnTheRewa
         EXPECT_EQ(CoinClip().playCount(), plays) << "the loop stops with the count";
         Win().Hide();
     }
+}
+
+// The coin sound is set up at the first win, at the clip's own volume, and the shows that
+// follow register it no more.
+TEST_F(WinLosePopupTest, TheCoinSoundIsSetUpAtTheFirstWinAndOnlyOnce) {
+    const General::SoundCustom& coin = *WinParts().soundCustom;
+    ASSERT_FALSE(coin.IsInit()) << "before any win";
+    const float volume = CoinClip().volume();
+    for (int show = 0; show < 2; ++show) {
+        SetOpponent(30, 0);
+        UI().DrawPopup<ArenaPopupWinView>();
+        ASSERT_TRUE(RunUntilRewardDone());
+        Win().Hide();
+        ASSERT_TRUE(coin.IsInit());
+        ASSERT_EQ(coin.Controller().Sounds(Enumerators::SoundType::Unknown).size(), 1u) << "after show " << show;
+    }
+    EXPECT_GT(CoinClip().playCount(), 0);
+    EXPECT_FLOAT_EQ(CoinClip().volume(), volume);
 }
 
 TEST_F(WinLosePopupTest, NoCoinsShowZeroWithoutASound) {
