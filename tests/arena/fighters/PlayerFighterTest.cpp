@@ -6,11 +6,13 @@
 #include <stdexcept>
 #include <string>
 
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include "arena/ui/page/InGameArenaPagePresenterView.h"
 #include "core/app/MainApp.h"
 #include "core/pools/PoolParticle.h"
+#include "data/assets/ProductCharacteristicsData.h"
 #include "engine/ui/EventSystem.h"
 #include "tests/arena/battle/DuelFixture.h"
 
@@ -220,6 +222,68 @@ TEST_F(PlayerFighterTest, ASpentPoolBreaksTheShieldUntilTheNextVisit) {
     EXPECT_TRUE(ShieldArmShown());
     EnterArenaAndConfirm();
     EXPECT_TRUE(ProtectionButtonTouchable());
+}
+
+// Each break copies the arm as it looks then: the same tree, the arm's world pose, the shield
+// model chosen since the last duel; the copy of a visit is gone with the visit.
+class BrokenArmTest : public PlayerFighterTest {
+protected:
+    static engine::GameObject& Arm() { return *Fighter().GetView().Parts().handWithShield; }
+    void BreakShield() {
+        Fighter().SetHealthAndProtection(1000, 5);
+        Press(ClickArenaState::Protection);
+        ASSERT_EQ(Fighter().CurrentState(), FighterState::Protection);
+        Fighter().Damage(5, true);
+        ASSERT_TRUE(
+            RunUntil([] { return Fighter().CurrentState() == FighterState::Idle; }, Frames(ProtectionTime() + 0.1f)));
+    }
+    // The copy has the arm's tree node for node, with its names, active states and local poses.
+    static void ExpectLikeArm(const engine::GameObject& source, const engine::GameObject& copy) {
+        SCOPED_TRACE(source.name());
+        EXPECT_EQ(copy.name(), source.name());
+        const auto& from = source.transform().children();
+        const auto& to = copy.transform().children();
+        ASSERT_EQ(to.size(), from.size());
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            EXPECT_EQ(to[i]->gameObject().activeSelf(), from[i]->gameObject().activeSelf()) << i;
+            EXPECT_NEAR(glm::distance(to[i]->localPosition(), from[i]->localPosition()), 0.0f, 1e-4f) << i;
+            ExpectLikeArm(from[i]->gameObject(), to[i]->gameObject());
+        }
+    }
+    static bool ModelShown(const engine::GameObject& armOrCopy, int id) {
+        return armOrCopy.transform().GetChild(0).GetChild(static_cast<std::size_t>(id)).gameObject().activeSelf();
+    }
+};
+
+TEST_F(BrokenArmTest, EachBreakCopiesTheArmAsItLooksThenAndEachVisitTakesItsCopyAway) {
+    const int firstModel = Player().IdModelShield();
+    const int nextModel = firstModel == 3 ? 4 : 3;
+    for (int model : {firstModel, nextModel}) {
+        SCOPED_TRACE(model);
+        if (model != Player().IdModelShield()) {
+            Data::ProductCharacteristics shield; // another shield between the duels
+            shield.idMod = static_cast<std::uint16_t>(model);
+            Player().CheckAmmunition(Enumerators::ReceptacleObjectType::Shield, shield);
+            ASSERT_EQ(Player().IdModelShield(), model);
+        }
+        EnterArenaAndConfirm();
+        ASSERT_TRUE(ModelShown(Arm(), model));
+        const glm::vec3 armAt = Arm().transform().position();
+        BreakShield();
+        engine::GameObject* copy = Fighter().GetView().BrokenArm();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FALSE(ShieldArmShown());
+        EXPECT_EQ(copy->transform().parent(), Arm().transform().parent());
+        EXPECT_NEAR(glm::distance(copy->transform().position(), armAt), 0.0f, 0.1f) << "starts at the arm";
+        ExpectLikeArm(Arm(), *copy);
+        EXPECT_TRUE(ModelShown(*copy, model));
+        EXPECT_FALSE(ModelShown(*copy, model == firstModel ? nextModel : firstModel));
+        const engine::Ref<engine::GameObject> held(copy);
+        BackToSquare();
+        EXPECT_FALSE(held) << "destroyed with the visit";
+        EXPECT_EQ(Fighter().GetView().BrokenArm(), nullptr);
+        EXPECT_TRUE(ShieldArmShown());
+    }
 }
 
 // The ends of protection and dodge die with the duel: a fighter that lost, won or left stays
