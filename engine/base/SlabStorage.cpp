@@ -21,7 +21,14 @@ struct FreeSlot {
     FreeSlot* next;
 };
 
+// The head of a chunk, never poisoned: the chunks of a class are linked through their heads,
+// so the leak checker, which does not read poisoned memory, still finds every chunk.
+struct alignas(16) ChunkHead {
+    ChunkHead* next;
+};
+
 struct SizeClass {
+    ChunkHead* chunks = nullptr;
     FreeSlot* free = nullptr;
     std::size_t freeCount = 0;
     ClassStats stats;
@@ -71,7 +78,10 @@ Slabs& State() {
 // Adds a chunk of `slots` slots to the class, every slot free and poisoned.
 void AddChunk(Slabs& slabs, SizeClass& cls, std::size_t slots) {
     const std::size_t slot = cls.stats.slotSize;
-    auto* chunk = static_cast<unsigned char*>(::operator new(slots* slot));
+    auto* head = static_cast<ChunkHead*>(::operator new(sizeof(ChunkHead) + slots * slot));
+    head->next = cls.chunks;
+    cls.chunks = head;
+    auto* chunk = reinterpret_cast<unsigned char*>(head) + sizeof(ChunkHead);
     // Threaded so that the chunk's first slot is taken first.
     for (std::size_t i = slots; i-- > 0;) {
         auto* entry = reinterpret_cast<FreeSlot*>(chunk + i * slot);

@@ -18,7 +18,8 @@
 //   and through a virtual destructor alike; Allocator<T> knows it).
 // - Under AddressSanitizer free slots are poisoned: a use after free, or a second free, of a
 //   slot not yet reused is reported. Blocks in slabs are no heap blocks of their own, so the
-//   leak checker does not see one that is never freed; Stats() counts the live ones.
+//   leak checker sees the chunks (reachable through their heads) but not a block that is
+//   never freed; Stats() counts the live ones.
 // - Main thread only: nothing in the game makes engine objects on another thread (the
 //   engine runs no threads of its own), so the lists take no lock.
 
