@@ -154,6 +154,9 @@ public:
     using DelegateType = Delegate<Args...>;
 
     void Add(const DelegateType& d) { Writable().push_back(d); }
+    // A delegate made for the call is moved in, so a callable it holds (a std::function with
+    // its own heap block, say) is not copied.
+    void Add(DelegateType&& d) { Writable().push_back(std::move(d)); }
     template <class T, class M>
     void Add(T* object, M method) {
         Add(DelegateType(object, method));
@@ -176,6 +179,10 @@ public:
 
     Event& operator+=(const DelegateType& d) {
         Add(d);
+        return *this;
+    }
+    Event& operator+=(DelegateType&& d) {
+        Add(std::move(d));
         return *this;
     }
     Event& operator-=(const DelegateType& d) {
