@@ -1,6 +1,7 @@
 #pragma once
 // AnimationModule: advances every active and enabled Animator at the Navigation stage, after
-// the navigation agents (see kStages), in the order the animators were enabled.
+// the navigation agents (see kStages), in the order the animators were enabled. Its lists
+// get room for a full scene's animators when it is made.
 
 #include <vector>
 

@@ -18,7 +18,14 @@ namespace engine {
 
 // ---- AnimationModule ---------------------------------------------------------------------
 
-AnimationModule::AnimationModule(Engine& engine) : EngineModule(engine) {}
+AnimationModule::AnimationModule(Engine& engine) : EngineModule(engine) {
+    // Room for the animators of a full scene (every fighter, customer and animated prop of a
+    // mobile scene: well under this), so that enabling more than ever before grows neither
+    // the list nor the stage's copy of it.
+    constexpr std::size_t room = 256;
+    _animators.reserve(room);
+    _advancing.reserve(room);
+}
 
 AnimationModule::~AnimationModule() = default;
 

@@ -16,6 +16,7 @@
 
 #include "engine/base/InlineFunction.h"
 #include "engine/base/Ref.h"
+#include "engine/base/SlabStorage.h"
 
 namespace engine {
 
@@ -144,13 +145,18 @@ private:
 // change made while one runs is made on a copy that later raises use. A raise allocates
 // nothing, and neither does a change during one once the event has been changed during a
 // raise before: the list a finished raise held is kept and reused for the next copy (its
-// entries are dropped at the next raise or change).
+// entries are dropped at the next raise or change). The lists, their shared owners and their
+// entries live in the engine's slabs (engine/base/SlabStorage.h): the first subscription of
+// an event, or its first copy during a raise, takes slots that freed lists gave back.
 template <class... Args>
 class Event {
 public:
     using DelegateType = Delegate<Args...>;
 
     void Add(const DelegateType& d) { Writable().push_back(d); }
+    // A delegate made for the call is moved in, so a callable it holds (a std::function with
+    // its own heap block, say) is not copied.
+    void Add(DelegateType&& d) { Writable().push_back(std::move(d)); }
     template <class T, class M>
     void Add(T* object, M method) {
         Add(DelegateType(object, method));
@@ -173,6 +179,10 @@ public:
 
     Event& operator+=(const DelegateType& d) {
         Add(d);
+        return *this;
+    }
+    Event& operator+=(DelegateType&& d) {
+        Add(std::move(d));
         return *this;
     }
     Event& operator-=(const DelegateType& d) {
@@ -216,7 +226,8 @@ public:
     }
 
 private:
-    using List = std::vector<DelegateType>;
+    using List = std::vector<DelegateType, slab::Allocator<DelegateType>>;
+    static std::shared_ptr<List> NewList() { return std::allocate_shared<List>(slab::Allocator<List>{}); }
 
     // The list to change: this event's own, or a copy of it while a raise (or a copy of the
     // event) still holds it. The copy goes into the spare list when no one holds that any
@@ -224,10 +235,9 @@ private:
     List& Writable() {
         DropSpareEntries();
         if (!_entries) {
-            _entries = _spare && _spare.use_count() == 1 ? std::move(_spare) : std::make_shared<List>();
+            _entries = _spare && _spare.use_count() == 1 ? std::move(_spare) : NewList();
         } else if (_entries.use_count() > 1) {
-            std::shared_ptr<List> copy =
-                _spare && _spare.use_count() == 1 ? std::move(_spare) : std::make_shared<List>();
+            std::shared_ptr<List> copy = _spare && _spare.use_count() == 1 ? std::move(_spare) : NewList();
             copy->assign(_entries->begin(), _entries->end());
             _spare = std::move(_entries);
             _entries = std::move(copy);

@@ -1,6 +1,10 @@
 #pragma once
 // Object: the base of everything that a Ref<T> can point at (scene objects, components,
 // tween targets). Ref<T>: a non-owning handle that reads as empty once its object is gone.
+//
+// An object made with new (a GameObject, a component), and the life token every object
+// shares with its handles, live in the engine's slabs (engine/base/SlabStorage.h): making and
+// destroying them while a game runs takes no heap block once the slabs have room.
 
 #include <algorithm>
 #include <memory>
@@ -8,15 +12,18 @@
 #include <vector>
 
 #include "engine/base/Errors.h"
+#include "engine/base/SlabStorage.h"
 
 namespace engine {
 
 class Object {
 public:
-    Object() : _lifeToken(std::make_shared<char>(0)) {}
+    Object() : _lifeToken(std::allocate_shared<char>(slab::Allocator<char>{}, 0)) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    ENGINE_SLAB_ALLOCATED
 
     // Shared with every Ref to this object; expires when the object is deleted.
     const std::shared_ptr<char>& LifeToken() const noexcept { return _lifeToken; }

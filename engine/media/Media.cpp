@@ -21,7 +21,17 @@
 
 namespace engine {
 
-MediaModule::MediaModule(Engine& engine) : EngineModule(engine) {}
+MediaModule::MediaModule(Engine& engine) : EngineModule(engine) {
+    // Room for the enabled and playing components of a full scene, made with the module, so
+    // that showing more of them than ever before (a new area, a burst of effects) grows no
+    // list: a mobile scene draws a few hundred renderers, and plays tens of sounds and
+    // effects at once at most.
+    _cameras.reserve(kCameraRoom);
+    _lights.reserve(kLightRoom);
+    _renderers.reserve(kRendererRoom);
+    _sources.reserve(kPlayingRoom);
+    _effects.reserve(kPlayingRoom);
+}
 
 MediaModule::~MediaModule() = default;
 

@@ -3,7 +3,10 @@
 // as components are enabled and disabled: the cameras, lights and renderers in the order
 // they were enabled, and the sources and effects that are playing. At the end of each frame
 // it advances the playing audio sources (unscaled time) and particle systems (scaled time).
+// Its lists get room for a full scene when the module is made (see the constructor), so a
+// frame that enables more of them than ever before grows none.
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -44,6 +47,11 @@ private:
 
     template <class T>
     static std::vector<T*> Alive(const std::vector<Ref<T>>& list);
+
+    static constexpr std::size_t kCameraRoom = 16;
+    static constexpr std::size_t kLightRoom = 16;
+    static constexpr std::size_t kRendererRoom = 1024;
+    static constexpr std::size_t kPlayingRoom = 128;
 
     std::vector<Ref<Camera>> _cameras;
     std::vector<Ref<Light>> _lights;

@@ -89,7 +89,30 @@ struct PhysicsModule::ContactLists {
     std::vector<Key> enters;
 };
 
-PhysicsModule::PhysicsModule(Engine& engine) : EngineModule(engine), _lists(std::make_unique<ContactLists>()) {}
+PhysicsModule::PhysicsModule(Engine& engine) : EngineModule(engine), _lists(std::make_unique<ContactLists>()) {
+    _colliders.reserve(kColliderRoom);
+    _bodies.reserve(kContactRoom);
+    ContactLists& lists = *_lists;
+    lists.attached.reserve(kColliderRoom);
+    lists.bodyObjects.reserve(kContactRoom);
+    lists.bodies.reserve(kContactRoom);
+    lists.starts.reserve(kContactRoom);
+    lists.blockers.reserve(kColliderRoom);
+    lists.moving.reserve(kColliderRoom);
+    lists.own.reserve(kContactRoom);
+    lists.entries.reserve(kColliderRoom);
+    lists.order.reserve(kColliderRoom);
+    lists.open.reserve(kColliderRoom);
+    lists.current.reserve(kContactRoom);
+    lists.exits.reserve(kContactRoom);
+    lists.enters.reserve(kContactRoom);
+    // Spare nodes of the contact map: a contact that begins takes one instead of a new node.
+    _spareContacts.reserve(kContactRoom);
+    for (std::uint64_t i = 0; i < kContactRoom; ++i) {
+        _contacts.emplace(Key{i, i}, Contact{});
+        _spareContacts.push_back(_contacts.extract(_contacts.begin()));
+    }
+}
 
 PhysicsModule::~PhysicsModule() = default;
 

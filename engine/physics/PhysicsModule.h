@@ -4,6 +4,11 @@
 // the trigger contacts are updated and their enter and exit callbacks delivered. The rules
 // are described in Rigidbody.h and Collider.h. Everything is deterministic: colliders and
 // bodies are visited in the order they were enabled, contacts in creation order.
+//
+// The module's lists (colliders, bodies, the fixed step's working lists) and spare nodes of
+// the contact map get room for a full scene when the module is made (kColliderRoom colliders,
+// kContactRoom contacts at once), so that a step with more colliders or contacts than ever
+// before grows nothing.
 
 #include <cstdint>
 #include <map>
@@ -22,6 +27,10 @@ class Rigidbody;
 class PhysicsModule final : public EngineModule {
 public:
     static constexpr StageSlot kStages[] = {{FrameStage::FixedStep, 0}};
+
+    // A mobile scene's colliders and the contacts open at once stay well under these.
+    static constexpr std::size_t kColliderRoom = 512;
+    static constexpr std::size_t kContactRoom = 64;
 
     explicit PhysicsModule(Engine& engine);
     ~PhysicsModule() override;

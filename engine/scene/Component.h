@@ -9,6 +9,10 @@
 // The frame callbacks cost nothing for a component whose class does not override them: the
 // base versions take the component out of their pass the first time they run. An override
 // therefore never calls the base Update, LateUpdate or FixedUpdate (they do nothing else).
+//
+// A component's memory comes from the engine's slabs (Object's operator new and delete,
+// engine/base/SlabStorage.h): the virtual destructor gives the sized delete the size of the
+// component's own class, and a class beyond the largest slot goes to the heap.
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,8 @@
 // ComponentSnapshot: the components of an object, taken as handles before callbacks run on
 // them (a callback may add, remove or destroy components; a removed one reads as empty).
 // The usual few are kept inline, so that taking a snapshot allocates nothing; an object
-// with more than kInline components puts the rest in a list.
+// with more than kInline components puts the rest in a list in the engine's slabs
+// (engine/base/SlabStorage.h), which takes no heap block either once the slabs have room.
 
 #include <array>
 #include <cstddef>
@@ -33,7 +34,7 @@ public:
 
 private:
     std::array<Ref<Component>, kInline> _inline;
-    std::vector<Ref<Component>> _more;
+    std::vector<Ref<Component>, slab::Allocator<Ref<Component>>> _more;
     std::size_t _count = 0;
 };
 

@@ -2,6 +2,10 @@
 // GameObject: a named node of the scene with a Transform and components. The World owns
 // every object; destroying a parent destroys its children. Destruction is deferred to the
 // end of the frame and the object still reads as alive inside OnDestroy.
+//
+// Objects and components (every class derived from Object), and the list of an object's
+// components, live in the engine's slabs (engine/base/SlabStorage.h): an object made, a
+// component added or a list grown while a game runs reuses what freed objects gave back.
 
 #include <memory>
 #include <string>
@@ -100,7 +104,8 @@ public:
             if (T* found = t->gameObject().GetComponent<T>()) return found;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const noexcept { return _components; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, slab::Allocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const noexcept { return _components; }
 
 private:
     friend class World;
@@ -124,7 +129,7 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     Transform _transform;
-    std::vector<std::unique_ptr<Component>> _components;
+    ComponentList _components;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyQueued = false;

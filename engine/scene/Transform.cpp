@@ -158,7 +158,7 @@ Transform& Transform::GetChild(std::size_t index) const {
     return *_children[index];
 }
 
-std::vector<Transform*>& Transform::SiblingList() {
+Transform::ChildList& Transform::SiblingList() {
     if (_parent == nullptr) throw InvalidOperationException("A root transform has no sibling list");
     return _parent->_children;
 }

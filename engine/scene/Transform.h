@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a GameObject, relative to its parent. Children are kept
-// in order; the last child is drawn on top in the UI.
+// in order; the last child is drawn on top in the UI. The list of children lives in the
+// engine's slabs (engine/base/SlabStorage.h), so a child joining a parent that never had as
+// many takes a slot that a freed list gave back, not a new heap block.
 //
 // The world pose (matrix, position, rotation, scale) is cached: a change of the local pose or
 // of the parent marks the transform and everything below it stale, and the next read works
@@ -15,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/base/Ref.h"
+#include "engine/base/SlabStorage.h"
 
 namespace engine {
 
@@ -81,7 +84,8 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     std::size_t childCount() const noexcept { return _children.size(); }
     Transform& GetChild(std::size_t index) const;
-    const std::vector<Transform*>& children() const noexcept { return _children; }
+    using ChildList = std::vector<Transform*, slab::Allocator<Transform*>>;
+    const ChildList& children() const noexcept { return _children; }
     // Makes room for `count` children, so that parenting up to that many here allocates
     // nothing (a holder that objects come and go under reserves its most at set-up).
     void ReserveChildren(std::size_t count) { _children.reserve(count); }
@@ -95,7 +99,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    std::vector<Transform*>& SiblingList();
+    ChildList& SiblingList();
 
     // The parts of the cached world pose, as bits of _fresh.
     enum : std::uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kLossyScale = 16 };
@@ -118,7 +122,7 @@ private:
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    ChildList _children;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};

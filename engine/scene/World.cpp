@@ -12,10 +12,21 @@ std::uint64_t g_lastStructureVersion = 0;
 } // namespace
 
 World::World() {
+    // Every slab class gets its first chunk with the first world, so that a kind of object
+    // first made late in a game (a component of a size no earlier one had) finds room.
+    slab::Prepare();
     NoteStructureChange();
     // The lists of a queued destroy and of the DestroyNow it runs, made with the world.
     for (int depth = 0; depth < 2; ++depth) EnterDestroy();
     _destroyDepth = 0;
+    // The lists of activations nested as deep as a prefab's hierarchy goes, with room for an
+    // object's usual components and children, made with the world: showing a deeper or wider
+    // tree than ever before then grows no list.
+    for (std::size_t depth = 0; depth < kActivationDepthRoom; ++depth) {
+        ActivationLists& lists = _activationLists.emplace_back();
+        lists.components.reserve(8);
+        lists.children.reserve(16);
+    }
 }
 
 void World::NoteStructureChange() noexcept { _structureVersion = ++g_lastStructureVersion; }
@@ -124,7 +135,7 @@ void World::ApplyActivation(GameObject& object, bool parentActive) {
         }
     } nesting{lists, ++_activationDepth};
 
-    std::vector<Ref<Component>>& components = lists.components;
+    auto& components = lists.components;
     components.clear();
     for (const auto& c : object._components) components.emplace_back(c.get());
     for (auto& ref : components) {
@@ -138,7 +149,7 @@ void World::ApplyActivation(GameObject& object, bool parentActive) {
     }
     if (!alive || object._activeInHierarchy != now) return;
 
-    std::vector<Ref<GameObject>>& children = lists.children;
+    auto& children = lists.children;
     children.clear();
     for (Transform* t : object.transform().children()) children.emplace_back(t->gameObject());
     for (auto& ref : children) {

@@ -1,6 +1,11 @@
 #pragma once
 // World: owns every GameObject and drives the component lifecycle. The Engine calls its
 // stage functions in the frame order; game code creates objects through it.
+//
+// Objects and components live in the engine's slabs (engine/base/SlabStorage.h); the first
+// world of a process gives every slab class its first chunk. The lists a destroy and an
+// activation walk are made with the world (see DestroyLists and ActivationLists), so that
+// showing, hiding and destroying objects allocates nothing.
 
 #include <cstdint>
 #include <deque>
@@ -176,10 +181,13 @@ private:
     std::vector<Ref<GameObject>> _heldActivation;
     // The lists an activation walks (taken before its callbacks run), one pair per nesting
     // depth and kept from call to call, so that showing and hiding objects allocates nothing.
+    // The lists live in the slabs: one that grows past its room takes slots freed lists gave
+    // back. The first kActivationDepthRoom depths are made with the world.
     struct ActivationLists {
-        std::vector<Ref<Component>> components;
-        std::vector<Ref<GameObject>> children;
+        std::vector<Ref<Component>, slab::Allocator<Ref<Component>>> components;
+        std::vector<Ref<GameObject>, slab::Allocator<Ref<GameObject>>> children;
     };
+    static constexpr std::size_t kActivationDepthRoom = 16;
     std::deque<ActivationLists> _activationLists;
     std::size_t _activationDepth = 0;
     int _batchDepth = 0;

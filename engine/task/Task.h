@@ -20,8 +20,10 @@
 //   Cancellations are never logged.
 // - Inside a Task coroutine only tasks can be awaited (the frame loop's waits are tasks too,
 //   see engine/task/Tasks.h), so every suspension is known to the scheduler.
-// - Coroutine frames and task states come from a recycling block pool: once a game has warmed
-//   up, starting and finishing routines does not touch the heap.
+// - Coroutine frames (the promise's operator new and delete) and task states live in the
+//   engine's slabs (engine/base/SlabStorage.h): starting and finishing routines while a game
+//   runs takes slots that finished ones gave back; a frame beyond the largest slot goes to
+//   the heap.
 
 #include <coroutine>
 #include <cstddef>
@@ -31,6 +33,7 @@
 #include <utility>
 
 #include "engine/base/Errors.h"
+#include "engine/base/SlabStorage.h"
 
 namespace engine::task {
 
@@ -40,10 +43,6 @@ template <class T = void>
 class Task;
 
 namespace detail {
-
-// Fixed-size block recycling for coroutine frames and task states (main thread only).
-void* AllocateBlock(std::size_t size);
-void FreeBlock(void* block, std::size_t size) noexcept;
 
 // A node of an intrusive circular list. A node unlinks itself without knowing its list.
 struct Link {
@@ -117,8 +116,8 @@ public:
     TaskStateBase(const TaskStateBase&) = delete;
     TaskStateBase& operator=(const TaskStateBase&) = delete;
 
-    static void* operator new(std::size_t size) { return AllocateBlock(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { FreeBlock(block, size); }
+    static void* operator new(std::size_t size) { return slab::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { slab::Free(block, size); }
 
     void AddRef() noexcept { ++_refs; }
     // Drops a reference; the last one logs an unobserved error and frees the state.
@@ -209,8 +208,8 @@ struct PromiseBase {
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
 
-    static void* operator new(std::size_t size) { return AllocateBlock(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { FreeBlock(block, size); }
+    static void* operator new(std::size_t size) { return slab::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { slab::Free(block, size); }
 
     std::suspend_never initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }

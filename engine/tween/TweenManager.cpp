@@ -43,8 +43,15 @@ detail::Node& TweenManager::Allocate(detail::NodeKind kind) {
     if (_free.empty() && _freeSequences.empty()) {
         const auto base = static_cast<std::uint32_t>(_chunks.size() * kChunkSize);
         _chunks.push_back(std::make_unique<detail::Node[]>(kChunkSize));
-        _free.reserve(_chunks.size() * kChunkSize);
-        _freeSequences.reserve(_chunks.size() * kChunkSize);
+        // The lists of node indices get room for every node there is, so none grows later:
+        // the nodes to reap never outnumber them, and the active entries at most double them
+        // (within a stage, entries of nodes reaped at its start stand until the stage has
+        // passed them, while callbacks add entries for the nodes they reuse).
+        const std::size_t nodes = _chunks.size() * kChunkSize;
+        _free.reserve(nodes);
+        _freeSequences.reserve(nodes);
+        _active.reserve(2 * nodes);
+        _reap.reserve(nodes);
         // The first nodes of a chunk get room for a sequence's entries up front, so a game
         // whose sequences first peak late makes no list then.
         for (std::uint32_t i = kChunkSize; i-- > 0;) {

@@ -27,6 +27,8 @@
 // - Nodes live in a pool of fixed chunks and are recycled: running tweens never allocate. A
 //   node keeps its list of sequence entries when it is freed and a new sequence takes such a
 //   node first, so building sequences stops allocating once as many have been alive at once.
+//   The lists of live and dying nodes get room for every node of the pool when a chunk is
+//   made, so they never grow while tweens run.
 
 #include <cstddef>
 #include <cstdint>

@@ -6,6 +6,7 @@
 // click handlers above it; presses and releases pass through to the handlers above.
 
 #include <cstddef>
+#include <utility>
 
 #include "engine/base/Event.h"
 #include "engine/scene/Component.h"
@@ -17,6 +18,8 @@ namespace engine {
 class ButtonClickedEvent {
 public:
     void AddListener(const Delegate<>& listener) { _event.Add(listener); }
+    // A listener made for the call is moved in: a callable it holds is not copied.
+    void AddListener(Delegate<>&& listener) { _event.Add(std::move(listener)); }
     void RemoveAllListeners() { _event.Clear(); }
     // Calls the listeners present when it starts, in order; an exception ends the call.
     void Invoke() const { _event.Invoke(); }

@@ -266,6 +266,22 @@ GroupState EffectiveGroupState(const GameObject& object) {
     return state;
 }
 
+void GraphicLists::Reserve(std::size_t graphics, std::size_t canvases) {
+    visible.reserve(graphics);
+    entries.reserve(graphics);
+    // Each graphic's groups are copied when its path's groups changed: a few per graphic.
+    groups.reserve(graphics);
+    rootCanvases.reserve(canvases);
+    candidates.reserve(canvases);
+    order.reserve(canvases);
+    // The walk's chain and the candidates' paths are as long as the hierarchy is deep.
+    constexpr std::size_t depth = 32;
+    chain.reserve(depth);
+    roots.reserve(graphics);
+    paths.reserve(canvases * depth);
+    pathStarts.reserve(canvases + 1);
+}
+
 std::vector<VisibleGraphic> CollectVisibleGraphics(const World& world) {
     GraphicLists lists;
     CollectVisibleGraphics(world, lists);

@@ -121,6 +121,10 @@ std::vector<VisibleGraphic> CollectVisibleGraphics(const World& world);
 //   enabled, the groups' flags and alphas (and whether each group is enabled), the
 //   graphics' alphas. Changing those needs no new structure.
 struct GraphicLists {
+    // Gives every list room for `graphics` graphics under `canvases` root canvases (a holder
+    // does it when it is made, so that a UI larger than any before grows no list).
+    void Reserve(std::size_t graphics, std::size_t canvases);
+
     std::vector<VisibleGraphic> visible; // the result, as CollectVisibleGraphics returns it
 
     // The kept structure (see above).

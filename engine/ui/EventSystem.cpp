@@ -62,6 +62,7 @@ std::vector<RaycastResult> RaycastUI(const World& world, glm::vec2 screenPoint) 
 
 void RaycastUI(const World& world, glm::vec2 screenPoint, std::vector<RaycastResult>& hits, GraphicLists& lists) {
     hits.clear();
+    if (hits.capacity() < kHitRoom) hits.reserve(kHitRoom);
     CollectVisibleGraphics(world, lists);
     const std::vector<VisibleGraphic>& visible = lists.visible;
     for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
@@ -76,6 +77,24 @@ void RaycastUI(const World& world, glm::vec2 screenPoint, std::vector<RaycastRes
 RaycastResult EventSystem::TopHit(glm::vec2 position) {
     RaycastUI(gameObject().world(), position, _hits, _graphics);
     return _hits.empty() ? RaycastResult{} : _hits.front();
+}
+
+EventSystem::EventSystem() {
+    _graphics.Reserve(kGraphicRoom, kCanvasRoom);
+    _hits.reserve(kHitRoom);
+    _touches.reserve(2 * kSparePresses);
+    // The spares' list has room for every node there may be: those made here and those of
+    // presses beyond them (up to as many again) once they end.
+    _spares.reserve(2 * kSparePresses);
+    for (int i = 0; i < static_cast<int>(kSparePresses); ++i) {
+        _presses.emplace(i, Press{PointerEventData(this), {}, {}});
+        _spares.push_back(_presses.extract(i));
+    }
+}
+
+void EventSystem::KeepNode(std::map<int, Press>::node_type node) {
+    node.mapped() = Press{PointerEventData(this), {}, {}};
+    _spares.push_back(std::move(node));
 }
 
 EventSystem* EventSystem::current() {
@@ -94,7 +113,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPoint) const 
 void EventSystem::OnEnable() { Engine::Current().GetModule<UIModule>().Add(*this); }
 
 void EventSystem::OnDisable() {
-    _presses.clear();
+    while (!_presses.empty()) KeepNode(_presses.extract(_presses.begin()));
     if (UIModule* ui = Engine::FindCurrentModule<UIModule>()) ui->Remove(*this);
 }
 
@@ -158,10 +177,12 @@ void EventSystem::Pressed(int pointerId, glm::vec2 position) {
     if (down) Execute<IPointerDownHandler>(*down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     // A handler may have switched the event system off; it then keeps no press.
     if (!self || !isActiveAndEnabled()) return;
-    if (!_spare.empty() && !_presses.contains(pointerId)) {
-        _spare.key() = pointerId;
-        _spare.mapped() = std::move(press);
-        _presses.insert(std::move(_spare));
+    if (!_spares.empty() && !_presses.contains(pointerId)) {
+        auto node = std::move(_spares.back());
+        _spares.pop_back();
+        node.key() = pointerId;
+        node.mapped() = std::move(press);
+        _presses.insert(std::move(node));
     } else {
         _presses.insert_or_assign(pointerId, std::move(press));
     }
@@ -172,7 +193,7 @@ void EventSystem::Released(int pointerId, glm::vec2 position, bool allowClick) {
     if (it == _presses.end()) return;
     auto node = _presses.extract(it);
     Press press = std::move(node.mapped());
-    _spare = std::move(node);
+    KeepNode(std::move(node));
     Ref<EventSystem> self(this);
 
     PointerEventData& data = press.data;

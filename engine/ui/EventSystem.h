@@ -14,7 +14,12 @@
 // - Moved and stationary touches send nothing. An exception thrown by a handler is logged
 //   and the dispatch goes on. Disabling the event system forgets the presses in progress:
 //   their releases send nothing.
+// - Pointer events allocate nothing: the event system is made with room for a full UI
+//   (kGraphicRoom graphics under kCanvasRoom root canvases, kHitRoom hits) and with spare
+//   nodes for kSparePresses presses held at once, and a press that ends (or is forgotten)
+//   gives its node back to the spares.
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -29,11 +34,22 @@ namespace engine {
 
 // Every graphic under the screen point that catches touches, top-most first.
 std::vector<RaycastResult> RaycastUI(const World& world, glm::vec2 screenPoint);
-// The same into `hits` (cleared first), collecting with the caller's kept lists.
+// The same into `hits` (cleared first), collecting with the caller's kept lists. A list with
+// room for fewer than kHitRoom hits is given that room first, so that a caller's kept list
+// makes its room once rather than growing hit by hit as deeper stacks of UI appear.
+inline constexpr std::size_t kHitRoom = 32;
 void RaycastUI(const World& world, glm::vec2 screenPoint, std::vector<RaycastResult>& hits, GraphicLists& lists);
 
 class EventSystem final : public Component {
 public:
+    // A UI of a mobile game shows a few hundred graphics at most under some tens of canvases,
+    // and is touched by a few fingers at once.
+    static constexpr std::size_t kGraphicRoom = 512;
+    static constexpr std::size_t kCanvasRoom = 64;
+    static constexpr std::size_t kSparePresses = 4;
+
+    EventSystem();
+
     // The current event system, or nullptr.
     static EventSystem* current();
 
@@ -63,12 +79,14 @@ private:
     RaycastResult TopHit(glm::vec2 position);
 
     std::map<int, Press> _presses;
-    // Kept from press to press, so that pointer events allocate nothing once they have
-    // grown: the frame's touches, the raycast's lists and the node of the last ended press.
+    // Kept from press to press, with room made up front: the frame's touches, the raycast's
+    // lists and the nodes of ended presses.
     std::vector<Touch> _touches;
     std::vector<RaycastResult> _hits;
     mutable GraphicLists _graphics; // a cache: raycasts through a const event system use it too
-    std::map<int, Press>::node_type _spare;
+    std::vector<std::map<int, Press>::node_type> _spares;
+    // Gives the node of a press that ended (or was forgotten) back to the spares.
+    void KeepNode(std::map<int, Press>::node_type node);
 };
 
 } // namespace engine

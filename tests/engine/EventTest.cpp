@@ -302,6 +302,35 @@ TEST(Event, ConstMemberAndFreeFunctionDelegatesCallAndCompareByIdentity) {
     EXPECT_EQ(g_freeCalls, 3);
 }
 
+// A delegate made for the subscription is moved into the list; one passed by name is copied
+// and stays usable (and equal to the entry, so it unsubscribes it).
+TEST(Event, ADelegateMadeForTheCallIsMovedInAndANamedOneCopied) {
+    struct Counted {
+        int* copies;
+        int* calls;
+        Counted(int* c, int* k) : copies(c), calls(k) {}
+        Counted(const Counted& other) : copies(other.copies), calls(other.calls) { ++*copies; }
+        Counted(Counted&&) noexcept = default;
+        void operator()() const { ++*calls; }
+    };
+    int copies = 0;
+    int calls = 0;
+    engine::Event<> ev;
+    ev.Add(engine::Delegate<>(Counted(&copies, &calls)));
+    ev += engine::Delegate<>(Counted(&copies, &calls));
+    EXPECT_EQ(copies, 0);
+    const engine::Delegate<> named(Counted(&copies, &calls));
+    ev.Add(named);
+    EXPECT_EQ(copies, 1);
+    ev.Invoke();
+    EXPECT_EQ(calls, 3);
+    ev.Remove(named);
+    ev.Invoke();
+    EXPECT_EQ(calls, 5);
+    named();
+    EXPECT_EQ(calls, 6);
+}
+
 TEST(Event, AnEmptyDelegateIsFalseAndThrowsWhenCalled) {
     const engine::Delegate<> empty;
     EXPECT_FALSE(empty);

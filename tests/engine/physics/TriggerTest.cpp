@@ -247,6 +247,36 @@ TEST_F(TriggerTest, CallbacksReachEveryComponentOfBothObjectsAndOfTheBodyOfAChil
                                     "player.disabled:enter:zone"));
 }
 
+// More contacts at once than the module keeps spare nodes for: every one begins and ends, in
+// order, and the second time round (nodes reused) the same.
+TEST_F(TriggerTest, MoreContactsThanTheSpareRoomAllBeginAndEnd) {
+    const int zones = static_cast<int>(engine::PhysicsModule::kContactRoom) + 16;
+    std::vector<std::string> enters;
+    std::vector<std::string> exits;
+    for (int i = 0; i < zones; ++i) {
+        MakeZone("z" + std::to_string(i), 0.0f);
+        enters.push_back("z" + std::to_string(i) + ":enter:player");
+        exits.push_back("z" + std::to_string(i) + ":exit:player");
+    }
+    engine::GameObject& player = MakePlayer(20.0f);
+    RunFrames(1);
+    for (int round = 0; round < 2; ++round) {
+        Take();
+        player.transform().SetPosition({0, 0, 0});
+        RunFrames(1);
+        std::vector<std::string> zoneEnters;
+        for (const std::string& line : Take())
+            if (line.rfind("z", 0) == 0) zoneEnters.push_back(line);
+        EXPECT_EQ(zoneEnters, enters) << round;
+        player.transform().SetPosition({20, 0, 0});
+        RunFrames(1);
+        std::vector<std::string> zoneExits;
+        for (const std::string& line : Take())
+            if (line.rfind("z", 0) == 0) zoneExits.push_back(line);
+        EXPECT_EQ(zoneExits, exits) << round;
+    }
+}
+
 TEST_F(TriggerTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
     if (auto* zoneLog = MakeZone("zone", 0.0f).GetComponent<ContactLog>()) zoneLog->throwOnEnter = true;
     MakePlayer(0.0f);

@@ -64,6 +64,45 @@ TEST_F(TransformTest, SiblingOrderCanBeChanged) {
     EXPECT_THROW(parent.GetChild(5), engine::ArgumentOutOfRangeException);
 }
 
+std::vector<std::string> ChildNames(const engine::Transform& parent) {
+    std::vector<std::string> names;
+    for (const engine::Transform* child : parent.children()) names.push_back(child->gameObject().name());
+    return names;
+}
+
+// The children lists live in the slabs and grow past their first room as children join: the
+// order is the order of joining, a child that leaves closes the gap, and one that comes back
+// goes to the end.
+TEST_F(TransformTest, ChildrenKeepTheirOrderAsTheListGrowsAndChildrenMove) {
+    auto& a = world().CreateGameObject("a").transform();
+    auto& b = world().CreateGameObject("b").transform();
+    std::vector<std::string> expected;
+    std::vector<engine::Transform*> made;
+    for (int i = 0; i < 40; ++i) {
+        made.push_back(&world().CreateGameObject("c" + std::to_string(i), &a).transform());
+        expected.push_back("c" + std::to_string(i));
+    }
+    EXPECT_EQ(ChildNames(a), expected);
+    // Every third child moves to b, in turn.
+    std::vector<std::string> moved;
+    for (int i = 0; i < 40; i += 3) {
+        made[static_cast<std::size_t>(i)]->SetParent(&b);
+        moved.push_back("c" + std::to_string(i));
+        std::erase(expected, "c" + std::to_string(i));
+    }
+    EXPECT_EQ(ChildNames(a), expected);
+    EXPECT_EQ(ChildNames(b), moved);
+    // Back to a: at its end, in the order they come back.
+    made[3]->SetParent(&a);
+    made[0]->SetParent(&a);
+    expected.push_back("c3");
+    expected.push_back("c0");
+    EXPECT_EQ(ChildNames(a), expected);
+    EXPECT_EQ(made[0]->GetSiblingIndex(), expected.size() - 1);
+    EXPECT_EQ(&a.GetChild(expected.size() - 2), made[3]);
+    EXPECT_EQ(ChildNames(b).front(), "c6");
+}
+
 // World poses are cached along a chain; after any change, every node reads exactly what a
 // chain built afresh in the changed state reads.
 struct PoseChangeCase {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "UITestScene.h"
@@ -243,6 +244,37 @@ TEST_F(EventSystemTest, SwitchingOffDuringAPressForgetsIt) {
     RunFrames(1);
     EXPECT_THAT(log, ElementsAre("button:down"));
     EXPECT_EQ(clicks, 0);
+}
+
+// More fingers held at once than the event system keeps spare presses for, twice over (the
+// second time on the nodes the first gave back), and again after a switch-off forgot them:
+// every finger's release reaches its own press and each gives one click.
+TEST_F(EventSystemTest, MoreFingersThanSparePressesAllClick) {
+    const int fingers = static_cast<int>(engine::EventSystem::kSparePresses) + 3;
+    const auto press = [&](TouchPhase phase) {
+        std::vector<Touch> touches;
+        for (int f = 0; f < fingers; ++f) touches.push_back(Touch{f, kOnButton, phase});
+        input->AddTouches(touches);
+    };
+    for (int round = 0; round < 2; ++round) {
+        press(TouchPhase::Began);
+        press(TouchPhase::Ended);
+        RunFrames(2);
+    }
+    EXPECT_EQ(clicks, 2 * fingers);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "button:up"), 2 * fingers);
+
+    press(TouchPhase::Began);
+    RunFrames(1);
+    eventSystemObject->SetActive(false);
+    eventSystemObject->SetActive(true);
+    press(TouchPhase::Ended);
+    RunFrames(1);
+    EXPECT_EQ(clicks, 2 * fingers);
+    press(TouchPhase::Began);
+    press(TouchPhase::Ended);
+    RunFrames(2);
+    EXPECT_EQ(clicks, 3 * fingers);
 }
 
 // Switches the event system's object off when pressed, as the game's click lock does.
