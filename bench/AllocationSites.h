@@ -102,10 +102,12 @@ inline bool OwnFrame(const std::string& name) {
 }
 
 // Prints the sites of `sites`, grouped by their `ownFrames` innermost own functions (three
-// unless the environment's ALLOC_SITE_FRAMES says more), most first.
+// unless the environment's ALLOC_SITE_FRAMES says more; ALLOC_SITE_ALL counts the standard
+// library's functions too), most first.
 inline void PrintSites(const char* title, const std::vector<Site>& sites, std::size_t frames) {
     int ownFrames = 3;
     if (const char* wanted = std::getenv("ALLOC_SITE_FRAMES")) ownFrames = std::clamp(std::atoi(wanted), 1, kSiteDepth);
+    const bool everyFrame = std::getenv("ALLOC_SITE_ALL") != nullptr; // the library's functions too
     const Symbols symbols;
     std::map<std::string, int> counts;
     for (const Site& site : sites) {
@@ -113,7 +115,7 @@ inline void PrintSites(const char* title, const std::vector<Site>& sites, std::s
         int own = 0;
         for (int i = 0; i < site.depth && own < ownFrames; ++i) {
             const std::string name = symbols.Name(site.frames[i]);
-            if (!OwnFrame(name)) continue;
+            if (!(everyFrame ? !name.empty() : OwnFrame(name))) continue;
             key += (own == 0 ? "" : "  <-  ") + name.substr(0, 110);
             ++own;
         }

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/presenters/PrefabInfo.h"
@@ -41,7 +42,7 @@ public:
     void Reset() override {}
 
     void SetMassage(const std::string& massage) { _massage->SetText(massage); }
-    const std::string& Massage() const { return _massage->text(); }
+    std::string_view Massage() const { return _massage->text(); }
 
     // The slide of the last Show (inactive once it has ended).
     const engine::tween::Sequence& Slide() const noexcept { return _slide; }

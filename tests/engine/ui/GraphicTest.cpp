@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "UITestScene.h"
 #include "engine/base/Color.h"
+#include "engine/base/SlabStorage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -59,6 +61,31 @@ TEST_F(GraphicTest, TextRejectsANegativeFontSize) {
     EXPECT_EQ(text.fontSize(), 32);
     EXPECT_THROW(text.SetFontSize(-1), engine::ArgumentOutOfRangeException);
     EXPECT_EQ(text.fontSize(), 32);
+}
+
+// A label relabelled through short, long and empty texts, and from a part of its own text,
+// reads back each text; a text past the short-string buffer lives in the engine's slabs and
+// goes back to them with the label.
+TEST_F(GraphicTest, ATextReadsBackEveryRelabellingAndGivesItsRoomBack) {
+    const std::string longer(300, 'x');
+    const auto inUse = [&] { return engine::slab::Stats(longer.size() + 1).inUse; }; // the long text's class
+    const std::size_t before = inUse();
+    auto& go = engine::CreateUIObject(world(), "label", &canvas->transform());
+    auto& text = go.AddComponent<engine::Text>();
+    EXPECT_EQ(text.text(), "");
+    for (const std::string& value :
+         {std::string("12"), std::string("Varro the Veteran"), longer, std::string(), std::string("+5")}) {
+        text.SetText(value);
+        EXPECT_EQ(text.text(), value);
+    }
+    text.SetText("Champion's blade of the arena");
+    text.SetText(text.text().substr(11)); // a view into the label's own characters
+    EXPECT_EQ(text.text(), "blade of the arena");
+    text.SetText(longer);
+    EXPECT_EQ(inUse(), before + 1);
+    engine::Destroy(go);
+    world().ProcessDestroyQueue();
+    EXPECT_EQ(inUse(), before);
 }
 
 TEST_F(GraphicTest, GraphicAddedToAPlainObjectGetsARectTransform) {

@@ -60,7 +60,7 @@ protected:
     }
 
     engine::GameObject& Popup(const char* path) { return GymPopup().transform().Find(path)->gameObject(); }
-    std::string Label(const char* path) { return Popup(path).GetComponent<engine::Text>()->text(); }
+    std::string Label(const char* path) { return std::string(Popup(path).GetComponent<engine::Text>()->text()); }
     engine::Button& Yes() { return *Popup("ButtonYes").GetComponent<engine::Button>(); }
     engine::Button& No() { return *Popup("ButtonNo").GetComponent<engine::Button>(); }
     void TapYes() { TapOn(Popup("ButtonYes")); }

@@ -39,8 +39,8 @@ protected:
     }
     // "shown / needed / level" as the popup's labels read.
     static std::string Experience() {
-        return WinParts().currentXPText->text() + "/" + WinParts().targetXPText->text() + "/" +
-               WinParts().levelXPText->text();
+        return std::string(WinParts().currentXPText->text()) + "/" + std::string(WinParts().targetXPText->text()) +
+               "/" + std::string(WinParts().levelXPText->text());
     }
     static const engine::AudioSource& CoinClip() {
         return *WinParts().soundCustom->gameObject().GetComponent<engine::AudioSource>();
@@ -130,7 +130,7 @@ TEST_F(WinLosePopupTest, CoinsCountUpInSixtiethsRoundedHalfToEvenAndEndOnTheRewa
         std::vector<std::string> shown;
         std::string last = "0";
         const int frames = FramesUntil([&] {
-            const std::string now = WinParts().coinText->text();
+            const std::string now(WinParts().coinText->text());
             if (now != last) shown.push_back(last = now);
             return Win().AddedCoin() == 0;
         });
@@ -304,7 +304,7 @@ TEST_F(WinLosePopupTest, HidingStopsWhatAShowStartedSoNothingIsArmedWhileHidden)
         Lose().Show();
         RunSeconds(c.hideAfter);
         UI().HideAllPopups();
-        const std::string coins = WinParts().coinText->text();
+        const std::string coins(WinParts().coinText->text());
         const std::string xp = Experience();
         RunSeconds(3.0f);
         EXPECT_EQ(WinParts().buttonYes->onClick.listenerCount(), 0u);
