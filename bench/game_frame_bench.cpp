@@ -26,7 +26,8 @@
 // disturbed), and
 // the heap blocks and bytes a measured frame allocates (target 0), counted by the replaced
 // global operator new of CountingAllocator.h. Run with `--alloc-sites` to print instead the
-// call sites that allocate during measured frames (needs symbols, e.g. RelWithDebInfo), and
+// call sites that allocate during measured frames (the square without and with a held
+// touch, the duel; needs symbols, e.g. RelWithDebInfo), and
 // with `--digests FRAMES` digests of the game's state every ten seconds of game time, to
 // check that a change leaves what the game does as it was.
 //
@@ -613,6 +614,16 @@ int PrintAllocationSites() {
         for (std::size_t f = 0; f < kFrames; ++f) square.Frame(meter);
         benchsupport::g_siteRecorder = nullptr;
         benchsupport::PrintSites("square, measured frames", recorder.sites(), kFrames);
+    }
+    {
+        constexpr std::size_t kTouchFrames = 6000; // the joystick finger's circles, as BM_SquareFrame/touch:1
+        benchsupport::SiteRecorder recorder(200000);
+        SquareScene square;
+        FrameMeter meter;
+        benchsupport::g_siteRecorder = &recorder;
+        for (std::size_t f = 0; f < kTouchFrames; ++f) square.Frame(meter, true);
+        benchsupport::g_siteRecorder = nullptr;
+        benchsupport::PrintSites("square with a held touch, measured frames", recorder.sites(), kTouchFrames);
     }
     {
         benchsupport::SiteRecorder recorder(200000);

@@ -11,8 +11,9 @@ namespace Tools {
 namespace {
 
 // Room for the UI elements under one pointer: a button on a popup over a page stacks a few
-// (the first game reaches four); sixteen leaves room for deeper stacks without growing.
-constexpr std::size_t PointerHitsRoom = 16;
+// (the first game reaches four). The engine's raycast gives a kept list less room than its
+// own hit room first, so the list starts with that room.
+constexpr std::size_t PointerHitsRoom = engine::kHitRoom;
 
 std::vector<engine::RaycastResult> MakePointerHits() {
     std::vector<engine::RaycastResult> hits;

@@ -56,7 +56,15 @@ class InputModule final : public EngineModule {
 public:
     static constexpr StageSlot kStages[] = {{FrameStage::InputSnapshot, 0}};
 
-    explicit InputModule(Engine& engine) : EngineModule(engine) {}
+    // Room for this many fingers at once in the kept lists, made with the module, so that
+    // the first touch of a run (whenever it comes) allocates nothing; a phone's screen
+    // reports at most ten.
+    static constexpr std::size_t kTouchRoom = 10;
+
+    explicit InputModule(Engine& engine) : EngineModule(engine) {
+        _frame.touches.reserve(kTouchRoom);
+        _touches.reserve(kTouchRoom);
+    }
 
     void SetSource(std::shared_ptr<InputSource> source) { _source = std::move(source); }
     const std::shared_ptr<InputSource>& source() const noexcept { return _source; }
