@@ -639,10 +639,8 @@ int PrintAllocationSites() {
 
 // ---- a digest of the game's state ----------------------------------------------------------
 
-// Every active scene object's world pose, in hierarchy order, and the player's coins, folded
-// into one number: two builds that play the same game print the same digests. An inactive
-// object and its children add nothing, so an object kept hidden for reuse digests as the same
-// scene as one made when it is needed and destroyed after.
+// Every scene object's world pose and active flag, and the player's coins, folded into one
+// number: two builds that play the same game print the same digests.
 std::uint64_t Mix(std::uint64_t hash, std::uint32_t value) { return (hash ^ value) * 1099511628211ull; }
 std::uint64_t MixFloat(std::uint64_t hash, float value) {
     std::uint32_t bits = 0;
@@ -650,10 +648,10 @@ std::uint64_t MixFloat(std::uint64_t hash, float value) {
     return Mix(hash, bits);
 }
 std::uint64_t Digest(const engine::Transform& t, std::uint64_t hash) {
-    if (!t.gameObject().activeSelf()) return hash;
     const glm::vec3 p = t.position();
     const glm::quat r = t.rotation();
     for (float v : {p.x, p.y, p.z, r.w, r.x, r.y, r.z}) hash = MixFloat(hash, v);
+    hash = Mix(hash, t.gameObject().activeSelf() ? 1u : 0u);
     for (const engine::Transform* child : t.children()) hash = Digest(*child, hash);
     return hash;
 }
