@@ -98,49 +98,61 @@ GlyphAtlas& Font::AtlasFor(float pixels) {
 
 float Font::LineWidth(std::string_view text, float fontSize, const GlyphAtlas& atlas) const {
     float width = 0.0f;
-    for (char32_t c : DecodeUtf8(text)) width += atlas.glyphs[static_cast<std::size_t>(GlyphIndex(c))].advance;
+    for (std::size_t at = 0; at < text.size();)
+        width += atlas.glyphs[static_cast<std::size_t>(GlyphIndex(NextCodePoint(text, at)))].advance;
     return width * fontSize / static_cast<float>(atlas.pixelSize);
 }
 
 std::vector<PlacedGlyph> Font::Layout(std::string_view text, const Rect& rect, float fontSize,
                                       const GlyphAtlas& atlas) {
     std::vector<PlacedGlyph> out;
-    if (fontSize <= 0.0f || atlas.pixelSize <= 0) return out;
+    Layout(text, rect, fontSize, atlas, out);
+    return out;
+}
 
-    // Lines: the text's own line breaks, then breaks at spaces where a line is too wide.
-    std::vector<std::string> lines;
+void Font::Layout(std::string_view text, const Rect& rect, float fontSize, const GlyphAtlas& atlas,
+                  std::vector<PlacedGlyph>& out) {
+    out.clear();
+    if (fontSize <= 0.0f || atlas.pixelSize <= 0) return;
+
+    // Lines: the text's own line breaks, then breaks at spaces where a line is too wide. A
+    // line is a run of the paragraph's words with the single spaces between them, so it is
+    // a view into the text; a line that is still empty starts at the next word.
+    _lines.clear();
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view paragraph = text.substr(start, end - start);
-        std::string line;
+        std::size_t lineBegin = 0, lineEnd = 0;
         std::size_t word = 0;
         while (word <= paragraph.size()) {
             const std::size_t stop = std::min(paragraph.find(' ', word), paragraph.size());
-            const std::string_view next = paragraph.substr(word, stop - word);
-            std::string candidate = line.empty() ? std::string(next) : line + " " + std::string(next);
-            if (!line.empty() && LineWidth(candidate, fontSize, atlas) > rect.width) {
-                lines.push_back(std::move(line));
-                line = std::string(next);
+            const bool empty = lineEnd == lineBegin;
+            const std::size_t candidateBegin = empty ? word : lineBegin;
+            if (!empty &&
+                LineWidth(paragraph.substr(candidateBegin, stop - candidateBegin), fontSize, atlas) > rect.width) {
+                _lines.push_back(paragraph.substr(lineBegin, lineEnd - lineBegin));
+                lineBegin = word;
             } else {
-                line = std::move(candidate);
+                lineBegin = candidateBegin;
             }
+            lineEnd = stop;
             word = stop + 1;
         }
-        lines.push_back(std::move(line));
+        _lines.push_back(paragraph.substr(lineBegin, lineEnd - lineBegin));
         start = end + 1;
     }
 
     const float scale = fontSize / static_cast<float>(atlas.pixelSize);
     const float lineHeight = (atlas.ascent - atlas.descent + atlas.lineGap) * scale;
     const float blockHeight =
-        (atlas.ascent - atlas.descent) * scale + lineHeight * static_cast<float>(lines.size() - 1);
+        (atlas.ascent - atlas.descent) * scale + lineHeight * static_cast<float>(_lines.size() - 1);
     // The first baseline: the block centred in the rectangle.
     float baseline = rect.y + rect.height * 0.5f + blockHeight * 0.5f - atlas.ascent * scale;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : _lines) {
         float pen = rect.x + (rect.width - LineWidth(line, fontSize, atlas)) * 0.5f;
-        for (char32_t c : DecodeUtf8(line)) {
-            const GlyphAtlas::Glyph& g = atlas.glyphs[static_cast<std::size_t>(GlyphIndex(c))];
+        for (std::size_t at = 0; at < line.size();) {
+            const GlyphAtlas::Glyph& g = atlas.glyphs[static_cast<std::size_t>(GlyphIndex(NextCodePoint(line, at)))];
             if (g.x1 > g.x0 && g.y1 > g.y0)
                 out.push_back({{pen + g.x0 * scale, baseline - g.y1 * scale},
                                {pen + g.x1 * scale, baseline - g.y0 * scale},
@@ -150,51 +162,44 @@ std::vector<PlacedGlyph> Font::Layout(std::string_view text, const Rect& rect, f
         }
         baseline -= lineHeight;
     }
-    return out;
 }
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
     std::vector<char32_t> out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t c = 0;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            c = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            c = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            c = b & 0x07;
-        } else {
-            out.push_back(U'?');
-            ++i;
-            continue;
-        }
-        bool valid = true;
-        for (int k = 1; valid && k <= extra; ++k) {
-            if (i + static_cast<std::size_t>(k) >= text.size()) {
-                valid = false;
-                break;
-            }
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(U'?');
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
+    for (std::size_t at = 0; at < text.size();) out.push_back(NextCodePoint(text, at));
     return out;
+}
+
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    int extra = 0;
+    char32_t c = 0;
+    if (b < 0x80) {
+        c = b;
+    } else if ((b & 0xE0) == 0xC0) {
+        extra = 1;
+        c = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2;
+        c = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        extra = 3;
+        c = b & 0x07;
+    } else {
+        ++at;
+        return U'?';
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const std::size_t i = at + static_cast<std::size_t>(k);
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++at;
+            return U'?';
+        }
+        c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    }
+    at += static_cast<std::size_t>(extra) + 1;
+    return c;
 }
 
 } // namespace engine::display

@@ -5,6 +5,10 @@
 // lines broken at spaces to fit the rectangle's width (a word longer than the width stays
 // whole), each line centred, the block centred vertically. Code points outside Latin-1 show
 // as '?'. Only the display uses it; it makes no OpenGL calls (the drawer uploads atlases).
+//
+// Laying a text out allocates nothing once the lists have grown: the glyphs go into a list
+// the caller keeps (the drawer's, refilled every frame), the lines are views into the text
+// kept in a list of the font's own, and the text is decoded as it is read.
 
 #include <cstdint>
 #include <filesystem>
@@ -66,6 +70,9 @@ public:
     // Lays `text` out in `rect` (a RectTransform's rect, in the label's units) at `fontSize`
     // units high with the glyphs of `atlas` (AtlasFor of the size the label has on screen).
     std::vector<PlacedGlyph> Layout(std::string_view text, const Rect& rect, float fontSize, const GlyphAtlas& atlas);
+    // The same layout into `out` (cleared first; its room is kept).
+    void Layout(std::string_view text, const Rect& rect, float fontSize, const GlyphAtlas& atlas,
+                std::vector<PlacedGlyph>& out);
 
     // The width of one line of text at fontSize units, without breaking it.
     float LineWidth(std::string_view text, float fontSize, const GlyphAtlas& atlas) const;
@@ -74,9 +81,13 @@ private:
     struct Data;
     std::unique_ptr<Data> _data;
     std::map<int, std::unique_ptr<GlyphAtlas>> _atlases;
+    std::vector<std::string_view> _lines; // a layout's lines, kept for their room
 };
 
 // The code points of UTF-8 text; a malformed byte reads as '?'.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
+// The code point of UTF-8 text at `at`, which it moves past it (past one byte when that
+// byte is malformed: it reads as '?'); `at` must be before the text's end.
+char32_t NextCodePoint(std::string_view text, std::size_t& at);
 
 } // namespace engine::display

@@ -192,6 +192,20 @@ std::uint32_t CoverageTexture(int side, const std::uint8_t* pixels, GLint filter
     return texture;
 }
 
+// Room the drawer's lists get when it is made, so that no frame of the game grows them: the
+// scene's graphics and root canvases as many as the event system's picking makes room for,
+// solids and vertices for a busy square or duel with room to spare (a text's glyph takes
+// six vertices, an image six, a radial fill up to 156).
+constexpr std::size_t kGraphicRoom = 512;
+constexpr std::size_t kCanvasRoom = 64;
+constexpr std::size_t kTranslucentRoom = 256;
+constexpr std::size_t kTriangleRoom = 256;
+constexpr std::size_t kGlyphRoom = 256;
+constexpr std::size_t kVertexRoom = 16384;
+constexpr std::size_t kBatchRoom = 256;
+// The white, disc and ring textures and one per atlas of the font's ladder of 23 sizes.
+constexpr std::size_t kTextureRoom = 3 + 23;
+
 // Billboards shown for each playing particle system.
 constexpr int kBillboards = 8;
 constexpr float kBillboardLife = 0.8f;
@@ -251,11 +265,20 @@ FrameDrawer::FrameDrawer(std::unique_ptr<Font> font) : _font(std::move(font)) {
     g.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
     g.BindVertexArray(0);
 
+    _textures.reserve(kTextureRoom);
     const std::uint8_t white = 255;
     _white = CoverageTexture(1, &white, GL_NEAREST);
     _disc = CoverageTexture(kRoundSide, RoundCoverage(0.0f).data(), GL_LINEAR);
     _ring = CoverageTexture(kRoundSide, RoundCoverage(kRingInner).data(), GL_LINEAR);
     _textures.insert(_textures.end(), {_white, _disc, _ring});
+
+    _graphics.Reserve(kGraphicRoom, kCanvasRoom);
+    _translucent.reserve(kTranslucentRoom);
+    _world.reserve(kGraphicRoom);
+    _triangles.reserve(kTriangleRoom);
+    _glyphs.reserve(kGlyphRoom);
+    _uiVertices.reserve(kVertexRoom);
+    _uiBatches.reserve(kBatchRoom);
 }
 
 std::uint32_t FrameDrawer::SpriteTexture(const std::string& sprite) const {
@@ -280,7 +303,7 @@ FrameDrawer::~FrameDrawer() {
 void FrameDrawer::Draw(Engine& engine, glm::ivec2 size, DrawPasses passes) {
     _stats = {};
     gl().Viewport(0, 0, size.x, size.y);
-    _graphics = CollectVisibleGraphics(engine.world());
+    CollectVisibleGraphics(engine.world(), _graphics);
     DrawScene(engine, size, passes.worldUi);
     if (passes.screenUi) DrawUi(size);
 }
@@ -330,17 +353,13 @@ void FrameDrawer::DrawScene(Engine& engine, glm::ivec2 size, bool worldUi) {
     g.Uniform3fv(_scene.lightColor, 1, glm::value_ptr(lightColor));
     g.Uniform3fv(_scene.eye, 1, glm::value_ptr(eye));
 
-    struct Translucent {
-        float distance;
-        const Renderer* renderer;
-    };
-    std::vector<Translucent> translucent;
+    _translucent.clear();
     for (const Renderer* renderer : media.renderers()) {
         if (!renderer->isVisible()) continue;
         const Color color = renderer->color();
         if (color.a <= 0.0f) continue;
         if (color.a < 0.999f) {
-            translucent.push_back({glm::distance(eye, renderer->transform().position()), renderer});
+            _translucent.push_back({glm::distance(eye, renderer->transform().position()), renderer});
             continue;
         }
         DrawSolid(renderer->shape(), renderer->transform().localToWorldMatrix(), ToVec(color, 1.0f), true);
@@ -350,9 +369,9 @@ void FrameDrawer::DrawScene(Engine& engine, glm::ivec2 size, bool worldUi) {
     g.Enable(GL_BLEND);
     g.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     g.DepthMask(GL_FALSE);
-    std::sort(translucent.begin(), translucent.end(),
+    std::sort(_translucent.begin(), _translucent.end(),
               [](const Translucent& a, const Translucent& b) { return a.distance > b.distance; });
-    for (const Translucent& item : translucent) {
+    for (const Translucent& item : _translucent) {
         const Color color = item.renderer->color();
         DrawSolid(item.renderer->shape(), item.renderer->transform().localToWorldMatrix(), ToVec(color, color.a), true);
         ++_stats.renderers;
@@ -425,9 +444,9 @@ bool FrameDrawer::AddGraphic(Graphic& graphic, float alpha, const glm::mat4& toT
     const Rect rect = graphic.rectTransform().rect();
     const glm::vec4 color = ToVec(graphic.color(), alpha);
     if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-        AddTriangles(ImageTriangles(rect, image->type(), image->fillMethod(), image->fillOrigin(),
-                                    image->fillClockwise(), image->fillAmount()),
-                     rect, SpriteTexture(image->sprite()), toTarget, color);
+        ImageTriangles(rect, image->type(), image->fillMethod(), image->fillOrigin(), image->fillClockwise(),
+                       image->fillAmount(), _triangles);
+        AddTriangles(_triangles, rect, SpriteTexture(image->sprite()), toTarget, color);
         ++_stats.images;
         return true;
     }
@@ -438,7 +457,8 @@ bool FrameDrawer::AddGraphic(Graphic& graphic, float alpha, const glm::mat4& toT
     if (!(fontSize * pixelsPerUnit > 1.0f)) return false;
     GlyphAtlas& atlas = _font->AtlasFor(fontSize * pixelsPerUnit);
     const std::uint32_t texture = TextureOf(atlas);
-    for (const PlacedGlyph& glyph : _font->Layout(text->text(), rect, fontSize, atlas)) {
+    _font->Layout(text->text(), rect, fontSize, atlas, _glyphs);
+    for (const PlacedGlyph& glyph : _glyphs) {
         auto at = [&](float x, float y, float u, float v) {
             return UiVertex{glm::vec3(toTarget * glm::vec4(x, y, 0.0f, 1.0f)), {u, v}, color};
         };
@@ -483,7 +503,7 @@ void FrameDrawer::DrawWorldUi(const Camera& camera, glm::ivec2 size) {
     const glm::vec3 eye = camera.transform().position();
 
     _world.clear();
-    for (const VisibleGraphic& shown : _graphics) {
+    for (const VisibleGraphic& shown : _graphics.visible) {
         if (!shown.worldSpace || !(shown.alpha > 0.0f)) continue;
         // A place that is not a number sorts as the nearest (its graphics are left out below).
         const float distance = glm::distance(eye, RootCanvasOf(*shown.graphic)->position());
@@ -533,7 +553,7 @@ void FrameDrawer::DrawWorldUi(const Camera& camera, glm::ivec2 size) {
 void FrameDrawer::DrawUi(glm::ivec2 size) {
     _uiVertices.clear();
     _uiBatches.clear();
-    for (const VisibleGraphic& shown : _graphics) {
+    for (const VisibleGraphic& shown : _graphics.visible) {
         if (shown.alpha <= 0.0f || shown.worldSpace) continue;
         const glm::mat4 toScreen = shown.graphic->transform().localToWorldMatrix();
         AddGraphic(*shown.graphic, shown.alpha, toScreen, glm::length(glm::vec2(toScreen[1])));

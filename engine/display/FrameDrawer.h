@@ -27,6 +27,12 @@
 //
 // Drawing reads the scene and changes nothing in it, so a windowed run does what a headless
 // one does.
+//
+// A frame allocates nothing once the drawer's lists have grown to the scene: the shown
+// graphics are collected into the drawer's kept GraphicLists (engine/ui/Canvas.h), and the
+// translucent solids, the world graphics in their order, an image's triangles, a text's
+// glyphs, the vertices and the batches all go into lists it keeps and refills. They are
+// given room for a full game screen when the drawer is made.
 
 #include <array>
 #include <cstdint>
@@ -102,6 +108,10 @@ private:
         int order;      // drawing order
         const VisibleGraphic* shown;
     };
+    struct Translucent {
+        float distance;
+        const Renderer* renderer;
+    };
 
     void DrawScene(Engine& engine, glm::ivec2 size, bool worldUi);
     void DrawSolid(PrimitiveType shape, const glm::mat4& model, const glm::vec4& color, bool lit);
@@ -127,8 +137,11 @@ private:
         int model, viewProjection, normalMatrix, color, toLight, lightColor, eye, lit;
     } _scene{};
     int _uiToClip = 0;
-    std::vector<VisibleGraphic> _graphics; // this frame's, collected once for both passes
+    GraphicLists _graphics; // this frame's (visible), collected once for both passes
+    std::vector<Translucent> _translucent;
     std::vector<WorldGraphic> _world;
+    std::vector<glm::vec2> _triangles; // an image's
+    std::vector<PlacedGlyph> _glyphs;  // a text's
     std::vector<UiVertex> _uiVertices;
     std::vector<UiBatch> _uiBatches;
     std::vector<std::uint32_t> _textures;

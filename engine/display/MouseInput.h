@@ -12,7 +12,8 @@
 // pixels, origin bottom-left, as the engine's input has them.
 //
 // FillNextFrame reuses the input module's frame and the list of pending changes keeps its
-// room, so a frame of live input allocates nothing.
+// room (made for kChangeRoom changes at the start), so a frame of live input allocates
+// nothing.
 
 #include <cstddef>
 #include <vector>
@@ -25,6 +26,11 @@ namespace engine::display {
 
 class MouseInputSource final : public InputSource {
 public:
+    // Button changes that may wait for engine frames before the list grows: more than a
+    // few only when the game stalls while the button is clicked again and again.
+    static constexpr std::size_t kChangeRoom = 16;
+    MouseInputSource() { _changes.reserve(kChangeRoom); }
+
     void Press(glm::vec2 position);
     void Move(glm::vec2 position);
     void Release(glm::vec2 position);

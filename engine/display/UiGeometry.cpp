@@ -1,6 +1,7 @@
 #include "engine/display/UiGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/base/Math.h"
@@ -16,7 +17,7 @@ void Quad(std::vector<glm::vec2>& out, glm::vec2 lo, glm::vec2 hi) {
 // A radial fill in normalised rectangle coordinates (0..1 on both axes): a fan round
 // `pivot`, from `startDegrees` over `sweepDegrees` (negative: clockwise), with directions
 // stretched by `extent` so that the rectangle's corners sit at the angles of the shape.
-std::vector<glm::vec2> RadialFan(glm::vec2 pivot, glm::vec2 extent, float startDegrees, float sweepDegrees) {
+void RadialFan(glm::vec2 pivot, glm::vec2 extent, float startDegrees, float sweepDegrees, std::vector<glm::vec2>& out) {
     // The point where the ray from the pivot at this angle leaves the unit square.
     auto edgePoint = [&](float degrees) {
         const float a = degrees * math::Deg2Rad;
@@ -29,9 +30,16 @@ std::vector<glm::vec2> RadialFan(glm::vec2 pivot, glm::vec2 extent, float startD
         return pivot + d * t;
     };
     // Sample angles: even steps, plus the corners inside the sweep so edges stay straight.
-    std::vector<float> angles;
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweepDegrees) / 7.5f)));
-    for (int i = 0; i <= steps; ++i) angles.push_back(startDegrees + sweepDegrees * static_cast<float>(i) / steps);
+    // A fill sweeps less than a full turn (a full one shows the whole rectangle): at most
+    // 49 step ends, and each corner at most once strictly inside the sweep. The clamps keep
+    // the fixed list safe whatever sweep it is given.
+    constexpr float kMaxSweep = 360.0f;
+    constexpr int kMaxSteps = 48; // a full turn in 7.5-degree steps
+    std::array<float, kMaxSteps + 1 + 4> angles{};
+    std::size_t count = 0;
+    sweepDegrees = std::clamp(sweepDegrees, -kMaxSweep, kMaxSweep);
+    const int steps = std::clamp(static_cast<int>(std::ceil(std::abs(sweepDegrees) / 7.5f)), 1, kMaxSteps);
+    for (int i = 0; i <= steps; ++i) angles[count++] = startDegrees + sweepDegrees * static_cast<float>(i) / steps;
     const float lo = std::min(startDegrees, startDegrees + sweepDegrees);
     const float hi = std::max(startDegrees, startDegrees + sweepDegrees);
     for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
@@ -39,19 +47,16 @@ std::vector<glm::vec2> RadialFan(glm::vec2 pivot, glm::vec2 extent, float startD
         if (glm::length(d) < 1e-6f) continue;
         const float base = std::atan2(d.y, d.x) * math::Rad2Deg;
         for (float turn = -720.0f; turn <= 720.0f; turn += 360.0f)
-            if (base + turn > lo && base + turn < hi) angles.push_back(base + turn);
+            if (base + turn > lo && base + turn < hi && count < angles.size()) angles[count++] = base + turn;
     }
-    std::sort(angles.begin(), angles.end());
-    std::vector<glm::vec2> out;
-    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+    std::sort(angles.begin(), angles.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t i = 0; i + 1 < count; ++i) {
         if (angles[i + 1] - angles[i] < 1e-5f) continue;
         out.insert(out.end(), {pivot, edgePoint(angles[i]), edgePoint(angles[i + 1])});
     }
-    return out;
 }
 
-std::vector<glm::vec2> NormalisedFill(FillMethod method, int origin, bool clockwise, float amount) {
-    std::vector<glm::vec2> out;
+void NormalisedFill(FillMethod method, int origin, bool clockwise, float amount, std::vector<glm::vec2>& out) {
     const int k = ((origin % 4) + 4) % 4;
     const float direction = clockwise ? -1.0f : 1.0f;
     switch (method) {
@@ -60,43 +65,50 @@ std::vector<glm::vec2> NormalisedFill(FillMethod method, int origin, bool clockw
             Quad(out, {0.0f, 0.0f}, {amount, 1.0f});
         else
             Quad(out, {1.0f - amount, 0.0f}, {1.0f, 1.0f});
-        return out;
+        return;
     case FillMethod::Vertical:
         if (k % 2 == 0)
             Quad(out, {0.0f, 0.0f}, {1.0f, amount});
         else
             Quad(out, {0.0f, 1.0f - amount}, {1.0f, 1.0f});
-        return out;
+        return;
     case FillMethod::Radial90: {
         static constexpr glm::vec2 corners[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         const float first = 90.0f - 90.0f * static_cast<float>(k); // the edge a clockwise sweep starts from
-        return RadialFan(corners[k], {1.0f, 1.0f}, clockwise ? first : first - 90.0f, direction * 90.0f * amount);
+        RadialFan(corners[k], {1.0f, 1.0f}, clockwise ? first : first - 90.0f, direction * 90.0f * amount, out);
+        return;
     }
     case FillMethod::Radial180: {
         static constexpr glm::vec2 middles[] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
         const glm::vec2 extent = k % 2 == 0 ? glm::vec2(0.5f, 1.0f) : glm::vec2(1.0f, 0.5f);
         const float first = 180.0f - 90.0f * static_cast<float>(k);
-        return RadialFan(middles[k], extent, clockwise ? first : first - 180.0f, direction * 180.0f * amount);
+        RadialFan(middles[k], extent, clockwise ? first : first - 180.0f, direction * 180.0f * amount, out);
+        return;
     }
     case FillMethod::Radial360:
-        return RadialFan({0.5f, 0.5f}, {0.5f, 0.5f}, -90.0f - 90.0f * static_cast<float>(k),
-                         direction * 360.0f * amount);
+        RadialFan({0.5f, 0.5f}, {0.5f, 0.5f}, -90.0f - 90.0f * static_cast<float>(k), direction * 360.0f * amount, out);
+        return;
     }
-    return out;
 }
 
 } // namespace
 
 std::vector<glm::vec2> ImageTriangles(const Rect& rect, ImageType type, FillMethod method, int origin, bool clockwise,
                                       float fillAmount) {
-    std::vector<glm::vec2> unit;
+    std::vector<glm::vec2> out;
+    ImageTriangles(rect, type, method, origin, clockwise, fillAmount, out);
+    return out;
+}
+
+void ImageTriangles(const Rect& rect, ImageType type, FillMethod method, int origin, bool clockwise, float fillAmount,
+                    std::vector<glm::vec2>& out) {
+    out.clear();
     if (type == ImageType::Simple || fillAmount >= 1.0f) {
-        Quad(unit, {0.0f, 0.0f}, {1.0f, 1.0f});
+        Quad(out, {0.0f, 0.0f}, {1.0f, 1.0f});
     } else if (fillAmount > 0.0f) {
-        unit = NormalisedFill(method, origin, clockwise, fillAmount);
+        NormalisedFill(method, origin, clockwise, fillAmount, out);
     }
-    for (glm::vec2& p : unit) p = rect.min() + p * rect.size();
-    return unit;
+    for (glm::vec2& p : out) p = rect.min() + p * rect.size();
 }
 
 float TrianglesArea(const std::vector<glm::vec2>& triangles) {

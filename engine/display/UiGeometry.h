@@ -23,6 +23,10 @@ namespace engine::display {
 // rectangle for a simple image, nothing for a fill of 0.
 std::vector<glm::vec2> ImageTriangles(const Rect& rect, ImageType type, FillMethod method, int origin, bool clockwise,
                                       float fillAmount);
+// The same triangles into `out` (cleared first; its room is kept, so a caller that keeps
+// the list allocates nothing once it holds a full radial fill).
+void ImageTriangles(const Rect& rect, ImageType type, FillMethod method, int origin, bool clockwise, float fillAmount,
+                    std::vector<glm::vec2>& out);
 
 // The summed area of a triangle list (the fill tests compare it with the rectangle's).
 float TrianglesArea(const std::vector<glm::vec2>& triangles);

@@ -179,6 +179,30 @@ TEST(DisplayImageFill, ARadialFillGrowsSteadilyWithItsAmount) {
     EXPECT_NEAR(previous, 120.0f * 80.0f, 1e-2f);
 }
 
+TEST(DisplayImageFill, AKeptListIsRefilledWithEachImagesTriangles) {
+    // The drawer keeps one list for every image of a frame: each fill replaces the last,
+    // a small one after a large one included.
+    struct Case {
+        ImageType type;
+        FillMethod method;
+        int origin;
+        float amount;
+    };
+    const Case cases[] = {
+        {ImageType::Filled, FillMethod::Radial360, 2, 0.999f}, {ImageType::Simple, FillMethod::Radial360, 0, 0.2f},
+        {ImageType::Filled, FillMethod::Radial90, 1, 0.4f},    {ImageType::Filled, FillMethod::Horizontal, 1, 0.5f},
+        {ImageType::Filled, FillMethod::Radial180, 3, 0.7f},   {ImageType::Filled, FillMethod::Vertical, 0, 0.0f},
+    };
+    const Rect rect{-60.0f, -40.0f, 120.0f, 80.0f};
+    std::vector<glm::vec2> kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method));
+        ImageTriangles(rect, c.type, c.method, c.origin, true, c.amount, kept);
+        EXPECT_EQ(kept, ImageTriangles(rect, c.type, c.method, c.origin, true, c.amount));
+    }
+    EXPECT_TRUE(kept.empty()); // the last fill shows nothing
+}
+
 // ---- Font -------------------------------------------------------------------------------
 
 class DisplayFont : public testing::Test {
@@ -245,6 +269,54 @@ TEST_F(DisplayFont, LongTextBreaksAtSpacesToFitTheWidth) {
     EXPECT_EQ(Bounds(font->Layout("a\nb", {0, 0, 500, 300}, 40.0f, atlas)).height > 60.0f, true);
     EXPECT_EQ(font->Layout("unbreakable", {0, 0, 10, 300}, 40.0f, atlas).size(), 11u);
     EXPECT_TRUE(font->Layout("", narrow, 40.0f, atlas).empty());
+}
+
+TEST_F(DisplayFont, SpacesBetweenWordsKeepTheirWidthAndALineStartsAtAWord) {
+    const GlyphAtlas& atlas = font->AtlasFor(40.0f);
+    const Rect wide{0.0f, 0.0f, 500.0f, 100.0f};
+    const float space = font->LineWidth(" ", 40.0f, atlas);
+    ASSERT_GT(space, 1.0f);
+    // Two spaces put the words one space further apart than one.
+    const std::vector<PlacedGlyph> one = font->Layout("a b", wide, 40.0f, atlas);
+    const std::vector<PlacedGlyph> two = font->Layout("a  b", wide, 40.0f, atlas);
+    ASSERT_EQ(one.size(), 2u);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_NEAR((two[1].min.x - two[0].min.x) - (one[1].min.x - one[0].min.x), space, 1e-3f);
+    // Spaces before a line's first word are dropped: the word is centred as if alone; those
+    // after its last word count in its width.
+    const std::vector<PlacedGlyph> alone = font->Layout("b", wide, 40.0f, atlas);
+    const std::vector<PlacedGlyph> leading = font->Layout("  b", wide, 40.0f, atlas);
+    const std::vector<PlacedGlyph> trailing = font->Layout("b ", wide, 40.0f, atlas);
+    ASSERT_EQ(leading.size(), 1u);
+    ASSERT_EQ(trailing.size(), 1u);
+    EXPECT_FLOAT_EQ(leading[0].min.x, alone[0].min.x);
+    EXPECT_NEAR(alone[0].min.x - trailing[0].min.x, space * 0.5f, 1e-3f);
+    // A word that starts a new line leaves the space before it on the line it ends.
+    const float ab = font->LineWidth("ab", 40.0f, atlas);
+    const std::vector<PlacedGlyph> broken = font->Layout("ab cd", {0.0f, 0.0f, ab + 1.0f, 300.0f}, 40.0f, atlas);
+    ASSERT_EQ(broken.size(), 4u);
+    EXPECT_GT(broken[0].min.y, broken[2].min.y + 20.0f); // "cd" on the second line
+    EXPECT_NEAR(broken[0].min.x, font->Layout("ab", {0.0f, 0.0f, ab + 1.0f, 300.0f}, 40.0f, atlas)[0].min.x, 1e-3f);
+}
+
+TEST_F(DisplayFont, AKeptListOfGlyphsIsRefilledWithEachText) {
+    // The drawer lays every text of a frame out into one list: each layout replaces the
+    // last, a shorter text after a longer one included, and reads as a fresh one.
+    const GlyphAtlas& atlas = font->AtlasFor(40.0f);
+    const Rect rect{-150.0f, -100.0f, 300.0f, 200.0f};
+    std::vector<PlacedGlyph> kept;
+    for (const char* text : {"Sword rack\nthree swords for sale", "30", "", "caf\xC3\xA9 au  lait", "a"}) {
+        SCOPED_TRACE(text);
+        font->Layout(text, rect, 40.0f, atlas, kept);
+        const std::vector<PlacedGlyph> fresh = font->Layout(text, rect, 40.0f, atlas);
+        ASSERT_EQ(kept.size(), fresh.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].min, fresh[i].min);
+            EXPECT_EQ(kept[i].max, fresh[i].max);
+            EXPECT_EQ(kept[i].uvMin, fresh[i].uvMin);
+        }
+    }
+    EXPECT_EQ(kept.size(), 1u);
 }
 
 TEST(DisplayText, Utf8DecodesAndMalformedBytesReadAsQuestionMarks) {
