@@ -199,6 +199,9 @@ std::uint32_t CoverageTexture(int side, const std::uint8_t* pixels, GLint filter
 constexpr std::size_t kGraphicRoom = 512;
 constexpr std::size_t kCanvasRoom = 64;
 constexpr std::size_t kTranslucentRoom = 256;
+constexpr std::size_t kLightRoom = 16;
+constexpr std::size_t kRendererRoom = 1024; // as many as the media module makes room for
+constexpr std::size_t kParticleRoom = 128;
 constexpr std::size_t kTriangleRoom = 256;
 constexpr std::size_t kGlyphRoom = 256;
 constexpr std::size_t kVertexRoom = 16384;
@@ -273,6 +276,9 @@ FrameDrawer::FrameDrawer(std::unique_ptr<Font> font) : _font(std::move(font)) {
     _textures.insert(_textures.end(), {_white, _disc, _ring});
 
     _graphics.Reserve(kGraphicRoom, kCanvasRoom);
+    _lights.reserve(kLightRoom);
+    _renderers.reserve(kRendererRoom);
+    _particles.reserve(kParticleRoom);
     _translucent.reserve(kTranslucentRoom);
     _world.reserve(kGraphicRoom);
     _triangles.reserve(kTriangleRoom);
@@ -335,7 +341,8 @@ void FrameDrawer::DrawScene(Engine& engine, glm::ivec2 size, bool worldUi) {
 
     glm::vec3 toLight(0.0f, 1.0f, 0.0f);
     glm::vec3 lightColor(0.0f);
-    for (const Light* light : media.lights()) {
+    media.CollectLights(_lights);
+    for (const Light* light : _lights) {
         if (!light->isActiveAndEnabled() || light->type() != LightType::Directional) continue;
         toLight = -glm::normalize(light->transform().forward());
         lightColor = glm::vec3(light->color().r, light->color().g, light->color().b) * light->intensity();
@@ -354,7 +361,8 @@ void FrameDrawer::DrawScene(Engine& engine, glm::ivec2 size, bool worldUi) {
     g.Uniform3fv(_scene.eye, 1, glm::value_ptr(eye));
 
     _translucent.clear();
-    for (const Renderer* renderer : media.renderers()) {
+    media.CollectRenderers(_renderers);
+    for (const Renderer* renderer : _renderers) {
         if (!renderer->isVisible()) continue;
         const Color color = renderer->color();
         if (color.a <= 0.0f) continue;
@@ -383,7 +391,8 @@ void FrameDrawer::DrawScene(Engine& engine, glm::ivec2 size, bool worldUi) {
 
     // Particles: billboards facing the camera, each rising and fading over its short life.
     const glm::mat4 facing = glm::mat4_cast(camera->transform().rotation());
-    for (const ParticleSystem* effect : media.playingEffects()) {
+    media.CollectPlayingEffects(_particles);
+    for (const ParticleSystem* effect : _particles) {
         if (!effect->isActiveAndEnabled() || !effect->isPlaying()) continue;
         const glm::vec3 origin = effect->transform().position();
         const Color color = effect->color();

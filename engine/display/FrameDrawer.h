@@ -43,6 +43,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/display/Font.h"
+#include "engine/media/Light.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/media/Renderer.h"
 #include "engine/ui/Canvas.h"
 
@@ -137,7 +139,10 @@ private:
         int model, viewProjection, normalMatrix, color, toLight, lightColor, eye, lit;
     } _scene{};
     int _uiToClip = 0;
-    GraphicLists _graphics; // this frame's (visible), collected once for both passes
+    GraphicLists _graphics;                  // this frame's (visible), collected once for both passes
+    std::vector<Light*> _lights;             // this frame's, from the media module
+    std::vector<Renderer*> _renderers;       // this frame's, from the media module
+    std::vector<ParticleSystem*> _particles; // this frame's playing effects
     std::vector<Translucent> _translucent;
     std::vector<WorldGraphic> _world;
     std::vector<glm::vec2> _triangles; // an image's

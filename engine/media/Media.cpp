@@ -39,9 +39,15 @@ template <class T>
 std::vector<T*> MediaModule::Alive(const std::vector<Ref<T>>& list) {
     std::vector<T*> out;
     out.reserve(list.size());
+    AliveInto(list, out);
+    return out;
+}
+
+template <class T>
+void MediaModule::AliveInto(const std::vector<Ref<T>>& list, std::vector<T*>& out) {
+    out.clear();
     for (const auto& r : list)
         if (T* item = r.Get()) out.push_back(item);
-    return out;
 }
 
 Camera* MediaModule::mainCamera() const {
@@ -61,6 +67,9 @@ std::vector<AudioSource*> MediaModule::playingSources() const {
     return out;
 }
 std::vector<ParticleSystem*> MediaModule::playingEffects() const { return Alive(_effects); }
+void MediaModule::CollectLights(std::vector<Light*>& out) const { AliveInto(_lights, out); }
+void MediaModule::CollectRenderers(std::vector<Renderer*>& out) const { AliveInto(_renderers, out); }
+void MediaModule::CollectPlayingEffects(std::vector<ParticleSystem*>& out) const { AliveInto(_effects, out); }
 
 void MediaModule::OnEndOfFrame() {
     const float unscaled = Time::unscaledDeltaTime();

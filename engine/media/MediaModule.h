@@ -37,6 +37,11 @@ public:
     std::vector<Renderer*> renderers() const;
     std::vector<AudioSource*> playingSources() const;
     std::vector<ParticleSystem*> playingEffects() const;
+    // The same lists into a caller's kept list (emptied first), so that a caller asking every
+    // frame, as the window's drawer does, allocates nothing once its list has room.
+    void CollectLights(std::vector<Light*>& out) const;
+    void CollectRenderers(std::vector<Renderer*>& out) const;
+    void CollectPlayingEffects(std::vector<ParticleSystem*>& out) const;
 
 private:
     friend class AudioSource;
@@ -47,6 +52,8 @@ private:
 
     template <class T>
     static std::vector<T*> Alive(const std::vector<Ref<T>>& list);
+    template <class T>
+    static void AliveInto(const std::vector<Ref<T>>& list, std::vector<T*>& out);
 
     static constexpr std::size_t kCameraRoom = 16;
     static constexpr std::size_t kLightRoom = 16;

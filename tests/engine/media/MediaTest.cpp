@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Errors.h"
 #include "engine/loop/Time.h"
@@ -73,9 +74,17 @@ TEST_F(MediaTest, TheModuleListsWhatIsDrawnInEnableOrder) {
     EXPECT_THAT(media().renderers(), ElementsAre(&b));
     a.gameObject().SetActive(true);
     EXPECT_THAT(media().renderers(), ElementsAre(&b, &a));
+    std::vector<engine::Renderer*> kept{&b, &b, &b}; // a caller's kept list, refilled in place
+    media().CollectRenderers(kept);
+    EXPECT_THAT(kept, ElementsAre(&b, &a));
     engine::Destroy(b.gameObject());
     RunFrames(1);
     EXPECT_THAT(media().renderers(), ElementsAre(&a));
+    media().CollectRenderers(kept);
+    EXPECT_THAT(kept, ElementsAre(&a));
+    std::vector<engine::Light*> lights;
+    media().CollectLights(lights);
+    EXPECT_THAT(lights, ElementsAre(&light));
     EXPECT_THROW(light.SetIntensity(-1.0f), engine::ArgumentOutOfRangeException);
 }
 
@@ -198,6 +207,9 @@ TEST_F(MediaTest, AParticleSystemPlaysForItsDurationInScaledTime) {
     EXPECT_FALSE(burst.isPlaying());
     EXPECT_TRUE(glow.isPlaying());
     EXPECT_THAT(media().playingEffects(), ElementsAre(&glow));
+    std::vector<engine::ParticleSystem*> playing{&burst, &burst};
+    media().CollectPlayingEffects(playing);
+    EXPECT_THAT(playing, ElementsAre(&glow));
 
     glow.gameObject().SetActive(false);
     EXPECT_FALSE(glow.isPlaying());
