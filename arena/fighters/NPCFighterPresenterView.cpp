@@ -99,10 +99,7 @@ void NPCFighterPresenterView::DamageEffect() {
 
 void NPCFighterPresenterView::BlockEffect() { PlayEffect(Enumerators::ParticleType::Blue); }
 
-void NPCFighterPresenterView::SetName(const std::string& name) {
-    // An unchanged name is not written again (the label would take a fresh copy of it).
-    if (_name->text() != name) _name->SetText(name);
-}
+void NPCFighterPresenterView::SetName(const std::string& name) { _name->SetText(name); }
 void NPCFighterPresenterView::SetSwordModel(int id) { _avatarSelection->SetSwordModel(id); }
 void NPCFighterPresenterView::SetShieldModel(int id) { _avatarSelection->SetShieldModel(id); }
 void NPCFighterPresenterView::SetHelmetModel(int id) { _avatarSelection->SetHelmetModel(id); }

@@ -61,7 +61,6 @@ public:
     void DamageEffect();
     // A blocked hit: a blue effect at the hit anchor.
     void BlockEffect();
-    // The name label, written only when the name differs from what it shows.
     void SetName(const std::string& name);
     void SetSwordModel(int id);
     void SetShieldModel(int id);

@@ -106,12 +106,6 @@ PhysicsModule::PhysicsModule(Engine& engine) : EngineModule(engine), _lists(std:
     lists.current.reserve(kContactRoom);
     lists.exits.reserve(kContactRoom);
     lists.enters.reserve(kContactRoom);
-    // Spare nodes of the contact map: a contact that begins takes one instead of a new node.
-    _spareContacts.reserve(kContactRoom);
-    for (std::uint64_t i = 0; i < kContactRoom; ++i) {
-        _contacts.emplace(Key{i, i}, Contact{});
-        _spareContacts.push_back(_contacts.extract(_contacts.begin()));
-    }
 }
 
 PhysicsModule::~PhysicsModule() = default;
@@ -277,26 +271,14 @@ void PhysicsModule::UpdateContacts() {
             ++it;
         } else {
             exits.push_back(it->second);
-            const auto next = std::next(it);
-            // The node is kept for the next contact that begins.
-            _spareContacts.push_back(_contacts.extract(it));
-            _spareContacts.back().mapped() = Contact{};
-            it = next;
+            it = _contacts.erase(it);
         }
     }
     std::vector<Key>& enters = lists.enters;
     enters.clear();
     for (auto& [key, contact] : current) {
         if (_contacts.contains(key)) continue;
-        if (_spareContacts.empty()) {
-            _contacts.emplace(key, contact);
-        } else {
-            auto node = std::move(_spareContacts.back());
-            _spareContacts.pop_back();
-            node.key() = key;
-            node.mapped() = contact;
-            _contacts.insert(std::move(node));
-        }
+        _contacts.emplace(key, contact);
         enters.push_back(key);
     }
 

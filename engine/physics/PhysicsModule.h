@@ -5,10 +5,10 @@
 // are described in Rigidbody.h and Collider.h. Everything is deterministic: colliders and
 // bodies are visited in the order they were enabled, contacts in creation order.
 //
-// The module's lists (colliders, bodies, the fixed step's working lists) and spare nodes of
-// the contact map get room for a full scene when the module is made (kColliderRoom colliders,
-// kContactRoom contacts at once), so that a step with more colliders or contacts than ever
-// before grows nothing.
+// The module's lists (colliders, bodies, the fixed step's working lists) get room for a full
+// scene when the module is made (kColliderRoom colliders, kContactRoom contacts at once), and
+// the contact map's nodes live in the engine's slabs, so that a step with more colliders or
+// contacts than ever before allocates nothing.
 
 #include <cstdint>
 #include <map>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/SlabStorage.h"
 #include "engine/loop/EngineModule.h"
 
 namespace engine {
@@ -67,9 +68,9 @@ private:
 
     std::vector<Ref<Collider>> _colliders;
     std::vector<Ref<Rigidbody>> _bodies;
-    std::map<Key, Contact> _contacts;
-    // Nodes of ended contacts, reused by the contacts that begin later (no allocation).
-    std::vector<std::map<Key, Contact>::node_type> _spareContacts;
+    // Its nodes live in the engine's slabs: a contact that begins takes the slot of one that
+    // ended.
+    std::map<Key, Contact, std::less<Key>, slab::Allocator<std::pair<const Key, Contact>>> _contacts;
     // The working lists of a contact update, kept from step to step so that a step
     // allocates nothing once they have grown to the scene's size.
     struct ContactLists;

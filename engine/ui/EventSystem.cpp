@@ -82,19 +82,7 @@ RaycastResult EventSystem::TopHit(glm::vec2 position) {
 EventSystem::EventSystem() {
     _graphics.Reserve(kGraphicRoom, kCanvasRoom);
     _hits.reserve(kHitRoom);
-    _touches.reserve(2 * kSparePresses);
-    // The spares' list has room for every node there may be: those made here and those of
-    // presses beyond them (up to as many again) once they end.
-    _spares.reserve(2 * kSparePresses);
-    for (int i = 0; i < static_cast<int>(kSparePresses); ++i) {
-        _presses.emplace(i, Press{PointerEventData(this), {}, {}});
-        _spares.push_back(_presses.extract(i));
-    }
-}
-
-void EventSystem::KeepNode(std::map<int, Press>::node_type node) {
-    node.mapped() = Press{PointerEventData(this), {}, {}};
-    _spares.push_back(std::move(node));
+    _touches.reserve(kPressRoom);
 }
 
 EventSystem* EventSystem::current() {
@@ -113,7 +101,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPoint) const 
 void EventSystem::OnEnable() { Engine::Current().GetModule<UIModule>().Add(*this); }
 
 void EventSystem::OnDisable() {
-    while (!_presses.empty()) KeepNode(_presses.extract(_presses.begin()));
+    _presses.clear();
     if (UIModule* ui = Engine::FindCurrentModule<UIModule>()) ui->Remove(*this);
 }
 
@@ -177,23 +165,14 @@ void EventSystem::Pressed(int pointerId, glm::vec2 position) {
     if (down) Execute<IPointerDownHandler>(*down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     // A handler may have switched the event system off; it then keeps no press.
     if (!self || !isActiveAndEnabled()) return;
-    if (!_spares.empty() && !_presses.contains(pointerId)) {
-        auto node = std::move(_spares.back());
-        _spares.pop_back();
-        node.key() = pointerId;
-        node.mapped() = std::move(press);
-        _presses.insert(std::move(node));
-    } else {
-        _presses.insert_or_assign(pointerId, std::move(press));
-    }
+    _presses.insert_or_assign(pointerId, std::move(press));
 }
 
 void EventSystem::Released(int pointerId, glm::vec2 position, bool allowClick) {
     auto it = _presses.find(pointerId);
     if (it == _presses.end()) return;
-    auto node = _presses.extract(it);
-    Press press = std::move(node.mapped());
-    KeepNode(std::move(node));
+    Press press = std::move(it->second);
+    _presses.erase(it);
     Ref<EventSystem> self(this);
 
     PointerEventData& data = press.data;

@@ -15,9 +15,9 @@
 //   and the dispatch goes on. Disabling the event system forgets the presses in progress:
 //   their releases send nothing.
 // - Pointer events allocate nothing: the event system is made with room for a full UI
-//   (kGraphicRoom graphics under kCanvasRoom root canvases, kHitRoom hits) and with spare
-//   nodes for kSparePresses presses held at once, and a press that ends (or is forgotten)
-//   gives its node back to the spares.
+//   (kGraphicRoom graphics under kCanvasRoom root canvases, kHitRoom hits, kPressRoom touches),
+//   and the presses in progress live in the engine's slabs, where a new press takes the slot
+//   of one that ended.
 
 #include <cstddef>
 #include <map>
@@ -25,6 +25,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/SlabStorage.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Canvas.h"
@@ -46,7 +47,7 @@ public:
     // and is touched by a few fingers at once.
     static constexpr std::size_t kGraphicRoom = 512;
     static constexpr std::size_t kCanvasRoom = 64;
-    static constexpr std::size_t kSparePresses = 4;
+    static constexpr std::size_t kPressRoom = 8;
 
     EventSystem();
 
@@ -78,15 +79,12 @@ private:
     // kept lists below.
     RaycastResult TopHit(glm::vec2 position);
 
-    std::map<int, Press> _presses;
-    // Kept from press to press, with room made up front: the frame's touches, the raycast's
-    // lists and the nodes of ended presses.
+    std::map<int, Press, std::less<int>, slab::Allocator<std::pair<const int, Press>>> _presses;
+    // Kept from press to press, with room made up front: the frame's touches and the
+    // raycast's lists.
     std::vector<Touch> _touches;
     std::vector<RaycastResult> _hits;
     mutable GraphicLists _graphics; // a cache: raycasts through a const event system use it too
-    std::vector<std::map<int, Press>::node_type> _spares;
-    // Gives the node of a press that ended (or was forgotten) back to the spares.
-    void KeepNode(std::map<int, Press>::node_type node);
 };
 
 } // namespace engine

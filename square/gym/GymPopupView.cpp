@@ -144,8 +144,7 @@ void GymPopupView::SetTypeSimulator(InteractiveObjectName type) {
         throw engine::NullReferenceException("The gym popup has no offer for " + Enumerators::ToString(type));
     }
 
-    const std::string& message = Texts().*offer.message;
-    if (_fields.message->text() != message) _fields.message->SetText(message);
+    _fields.message->SetText(Texts().*offer.message);
     if (offer.icon != nullptr) offer.icon->SetActive(true);
     _fields.addedBonus->SetText("+" + std::to_string(offer.table->step));
     _fields.currentBonus->SetText(std::to_string(offer.current));

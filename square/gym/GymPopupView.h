@@ -16,8 +16,7 @@
 // The texts come from the UIData asset, the tables from GymBalanceData, the values and raises
 // from the player controller. The popup reads the two assets once (Prepare(), which the gym's
 // apparatuses call when they are set up; a visit before that reads them then) and keeps them
-// for the run, so a visit reads no asset and copies no text it does not show: the message is
-// set only when it changes.
+// for the run, so a visit reads no asset and copies no text.
 
 #include <functional>
 #include <memory>

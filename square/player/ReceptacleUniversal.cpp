@@ -11,6 +11,7 @@ using Type = Enumerators::ReceptacleObjectType;
 void ReceptacleUniversal::ReserveRoom(int pieces) {
     ReceptacleSimple::ReserveRoom(pieces);
     if (pieces > 0) ReceptacleObjectType.reserve(static_cast<std::size_t>(pieces));
+    _incoming.reserve(Enumerators::EnumTable<Type>::Entries.size());
 }
 
 int ReceptacleUniversal::InStockSpecific(Type type) const {
@@ -51,25 +52,20 @@ bool ReceptacleUniversal::HasStored(Type type) const {
                        [type](const auto& obj) { return obj && obj->ReceptacleObjectType() == type; });
 }
 
-std::size_t ReceptacleUniversal::IndexOf(Type type) noexcept {
-    const auto& entries = Enumerators::EnumTable<Type>::Entries;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].Value == type) return i;
-    return TypeCount;
-}
-
 int ReceptacleUniversal::Incoming(Type type) const {
-    if (const std::size_t index = IndexOf(type); index < TypeCount) return _incoming[index];
-    auto it = _incomingOther.find(type);
-    return it == _incomingOther.end() ? 0 : it->second;
+    for (const auto& [incoming, count] : _incoming)
+        if (incoming == type) return count;
+    return 0;
 }
 
 void ReceptacleUniversal::AddIncoming(Type type, int delta) {
     const int count = std::max(0, Incoming(type) + delta);
-    if (const std::size_t index = IndexOf(type); index < TypeCount)
-        _incoming[index] = count;
-    else
-        _incomingOther[type] = count;
+    for (auto& entry : _incoming)
+        if (entry.first == type) {
+            entry.second = count;
+            return;
+        }
+    _incoming.emplace_back(type, count);
 }
 
 } // namespace General

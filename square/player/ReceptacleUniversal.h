@@ -11,13 +11,11 @@
 //   stored list, with the slot cursor one back; without one, the error "Request for an
 //   object of the wrong type" and nullptr.
 // Pieces flying toward the backpack are counted as incoming (per type) from their launch to
-// their landing, so a transfer out of the backpack can wait for one of them. The counts of
-// the enumeration's goods types sit in a table made with the backpack (counting allocates
-// nothing); a value outside the enumeration is counted in a map of its own.
+// their landing, so a transfer out of the backpack can wait for one of them. The counts sit
+// in a short list with room for every goods type from set-up (counting allocates nothing).
 
-#include <array>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/Enumerators.h"
@@ -51,12 +49,8 @@ protected:
     void ReserveRoom(int pieces) override;
 
 private:
-    static constexpr std::size_t TypeCount = Enumerators::EnumTable<Enumerators::ReceptacleObjectType>::Entries.size();
-    // The type's place in the enumeration, TypeCount for a value outside it.
-    static std::size_t IndexOf(Enumerators::ReceptacleObjectType type) noexcept;
-
-    std::array<int, TypeCount> _incoming{}; // by the type's place in the enumeration
-    std::map<Enumerators::ReceptacleObjectType, int> _incomingOther;
+    // The count of each type that has flown in, in order of its first piece.
+    std::vector<std::pair<Enumerators::ReceptacleObjectType, int>> _incoming;
 };
 
 } // namespace General

@@ -24,8 +24,7 @@ T& Controller(const char* name) {
 void Write(const engine::Ref<engine::Text>& label, const std::string& text) {
     engine::Text* target = label.Get();
     if (target == nullptr) throw engine::NullReferenceException("CharacteristicsFightersPopup lacks a label");
-    // An unchanged text is not written again (the label would take a fresh copy of it).
-    if (target->text() != text) target->SetText(text);
+    target->SetText(text);
 }
 
 void Write(const CharacteristicsFightersPopupView::Characteristics& row, float attack, float defense, float health) {

@@ -2,8 +2,7 @@
 // CharacteristicsFightersPopupView ("CharacteristicsFightersPopup"): before each duel, the
 // attack, defense and health of the player's fighter beside those of the opponent, with the
 // opponent's name. Show fills the labels from the player and NPC controllers (each value in
-// the shortest general form with a point: 12.5, 40; a label already showing its text is left
-// as it is), slides the panel in (0.25 s, then 1/6 s)
+// the shortest general form with a point: 12.5, 40), slides the panel in (0.25 s, then 1/6 s)
 // and only then arms OK: Show() with Hide(), Show(callback) with the callback, then Hide().
 // Hide deactivates the popup and removes the OK listeners (a slide still running is killed,
 // so a popup hidden mid-slide never arms OK while hidden).

@@ -246,11 +246,11 @@ TEST_F(EventSystemTest, SwitchingOffDuringAPressForgetsIt) {
     EXPECT_EQ(clicks, 0);
 }
 
-// More fingers held at once than the event system keeps spare presses for, twice over (the
-// second time on the nodes the first gave back), and again after a switch-off forgot them:
-// every finger's release reaches its own press and each gives one click.
-TEST_F(EventSystemTest, MoreFingersThanSparePressesAllClick) {
-    const int fingers = static_cast<int>(engine::EventSystem::kSparePresses) + 3;
+// More fingers held at once than the event system makes room for, twice over (the second
+// time in the slots the first gave back), and again after a switch-off forgot them: every
+// finger's release reaches its own press and each gives one click.
+TEST_F(EventSystemTest, MoreFingersThanThePressRoomAllClick) {
+    const int fingers = static_cast<int>(engine::EventSystem::kPressRoom) + 3;
     const auto press = [&](TouchPhase phase) {
         std::vector<Touch> touches;
         for (int f = 0; f < fingers; ++f) touches.push_back(Touch{f, kOnButton, phase});
